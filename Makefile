@@ -1,0 +1,34 @@
+# The two commands a newcomer needs: `make run` and `make test`.
+BUILD_DIR   ?= build
+BUILD_TYPE  ?= Release
+JOBS        ?= $(shell nproc)
+PLAYER      := $(BUILD_DIR)/app/brantlow-vuzu
+SAMPLE      := $(BUILD_DIR)/sample.mp4
+
+.PHONY: all setup configure build test run bench clean
+
+all: build
+
+setup:
+	@scripts/setup
+
+configure: setup
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+$(SAMPLE): | configure
+	@scripts/make-sample $@
+
+run: build $(SAMPLE)
+	$(PLAYER) "$(abspath $(SAMPLE))"
+
+bench: build
+	@scripts/bench $(BUILD_DIR)/bench
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,28 @@
+# Warnings are errors in our own code; headers of Qt, GStreamer and GoogleTest come in
+# through imported targets and are therefore system headers.
+function(brantlow_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+endfunction()
+
+# A library of ours: sources relative to the calling folder, includes from the tree's root.
+function(brantlow_library target)
+  cmake_parse_arguments(arg "" "" "SOURCES;LINKS" ${ARGN})
+  add_library(${target} STATIC ${arg_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${arg_LINKS})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  brantlow_warnings(${target})
+endfunction()
+
+# One GoogleTest program of tests/; every test case becomes a CTest test that runs
+# offscreen in a fresh configuration folder (see tests/test_main.cpp).
+function(brantlow_test target)
+  cmake_parse_arguments(arg "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${arg_SOURCES})
+  target_link_libraries(${target} PRIVATE brantlow_test_main ${arg_LINKS})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  brantlow_warnings(${target})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
