@@ -12,23 +12,13 @@
 // here they are often file paths, and two paths that differ in case are two files.
 
 #include "platform/types.h"
+#include "platform/win32_errors.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-
-using LSTATUS = LONG;
-inline constexpr LSTATUS ERROR_SUCCESS = 0;
-inline constexpr LSTATUS ERROR_FILE_NOT_FOUND = 2;
-inline constexpr LSTATUS ERROR_ACCESS_DENIED = 5;
-inline constexpr LSTATUS ERROR_INVALID_HANDLE = 6;
-inline constexpr LSTATUS ERROR_WRITE_FAULT = 29;
-inline constexpr LSTATUS ERROR_READ_FAULT = 30;
-inline constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
-inline constexpr LSTATUS ERROR_MORE_DATA = 234;
-inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
 
 // Value types, with the registry's numbers (they appear in the file as hex(N)).
 inline constexpr DWORD REG_NONE = 0;
