@@ -5,7 +5,7 @@ JOBS        ?= $(shell nproc)
 PLAYER      := $(BUILD_DIR)/app/brantlow-vuzu
 SAMPLE      := $(BUILD_DIR)/sample.mp4
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench asan-kernels clean
 
 all: build
 
@@ -29,6 +29,13 @@ run: build $(SAMPLE)
 
 bench: build
 	@scripts/bench $(BUILD_DIR)/bench
+
+# The field kernels' tests under AddressSanitizer, in a build folder of their own.
+asan-kernels: setup
+	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRANTLOW_ASAN=ON >/dev/null
+	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target deinterlace_kernels_test
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/deinterlace/leaks.supp \
+		$(BUILD_DIR)-asan/tests/deinterlace/deinterlace_kernels_test --gtest_brief=1
 
 clean:
 	rm -rf $(BUILD_DIR)
