@@ -18,6 +18,9 @@ int main(int argc, char** argv)
     if (!configHome.isValid())
         return EXIT_FAILURE;
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    // Where a session has none (CI, a console), give Qt and GStreamer a private one.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", configHome.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
