@@ -5,6 +5,7 @@
 #include "platform/locale/locale.h"
 #include "platform/media/media_runtime.h"
 #include "platform/profile/app_profile.h"
+#include "platform/screen/screen_depth.h"
 #include "res/strings.h"
 #include "settings/setting_keys.h"
 #include "ui/splash.h"
@@ -80,6 +81,8 @@ bool CPlayerApp::InitInstance()
     QString mediaError;
     // A runtime that does not start is reported by the runtime check below.
     InitializeMediaRuntime(&mediaError);
+    // The deinterlacer chooses its formats by the screen's depth on streaming threads.
+    PublishPrimaryScreenBitsPerPixel();
 
     const QByteArray commandLineText = m_commandLine.toUtf8();
     const CCmdLine commandLine(commandLineText.constData());
