@@ -15,6 +15,94 @@
         <source>Brantlow</source>
         <translation>Brantlow</translation>
     </message>
+    <message id="41000">
+        <source>The operation cannot be performed because the pins are not connected.</source>
+        <translation>Der Vorgang kann nicht ausgeführt werden, weil die Pins nicht verbunden sind.</translation>
+    </message>
+    <message id="41001">
+        <source>No combination of intermediate filters could be found to make the connection.</source>
+        <translation>Es wurde keine Kombination von Zwischenfiltern gefunden, mit der die Verbindung hergestellt werden kann.</translation>
+    </message>
+    <message id="41002">
+        <source>No combination of filters could be found to render the stream.</source>
+        <translation>Es wurde keine Kombination von Filtern gefunden, mit der der Stream wiedergegeben werden kann.</translation>
+    </message>
+    <message id="41003">
+        <source>The operation could not be performed because the filter graph is not stopped.</source>
+        <translation>Der Vorgang konnte nicht ausgeführt werden, weil der Filtergraph nicht angehalten ist.</translation>
+    </message>
+    <message id="41004">
+        <source>The operation could not be performed because the filter is in the wrong state.</source>
+        <translation>Der Vorgang konnte nicht ausgeführt werden, weil sich der Filter im falschen Zustand befindet.</translation>
+    </message>
+    <message id="41005">
+        <source>A time-out has expired.</source>
+        <translation>Eine Zeitüberschreitung ist aufgetreten.</translation>
+    </message>
+    <message id="41006">
+        <source>The file format is invalid.</source>
+        <translation>Das Dateiformat ist ungültig.</translation>
+    </message>
+    <message id="41007">
+        <source>The media type of this file is not recognized.</source>
+        <translation>Der Medientyp dieser Datei wurde nicht erkannt.</translation>
+    </message>
+    <message id="41008">
+        <source>Cannot perform the requested function on an object that is not in the filter graph.</source>
+        <translation>Die angeforderte Funktion kann nicht für ein Objekt ausgeführt werden, das sich nicht im Filtergraphen befindet.</translation>
+    </message>
+    <message id="41009">
+        <source>Cannot play back the file. The format is not supported.</source>
+        <translation>Die Datei kann nicht wiedergegeben werden. Das Format wird nicht unterstützt.</translation>
+    </message>
+    <message id="41050">
+        <source>Not implemented</source>
+        <translation>Nicht implementiert</translation>
+    </message>
+    <message id="41051">
+        <source>No such interface supported</source>
+        <translation>Schnittstelle nicht unterstützt</translation>
+    </message>
+    <message id="41052">
+        <source>Invalid pointer</source>
+        <translation>Ungültiger Zeiger</translation>
+    </message>
+    <message id="41053">
+        <source>Operation aborted</source>
+        <translation>Vorgang abgebrochen</translation>
+    </message>
+    <message id="41054">
+        <source>Unspecified error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+    <message id="41055">
+        <source>Catastrophic failure</source>
+        <translation>Schwerwiegender Fehler</translation>
+    </message>
+    <message id="41056">
+        <source>Access is denied.</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message id="41057">
+        <source>Not enough memory resources are available to complete this operation.</source>
+        <translation>Nicht genügend Speicher verfügbar, um diesen Vorgang abzuschließen.</translation>
+    </message>
+    <message id="41058">
+        <source>The parameter is incorrect.</source>
+        <translation>Falscher Parameter.</translation>
+    </message>
+    <message id="41059">
+        <source>The system cannot find the file specified.</source>
+        <translation>Das System kann die angegebene Datei nicht finden.</translation>
+    </message>
+    <message id="41100">
+        <source>The %1 is not installed.</source>
+        <translation>Folgendes ist nicht installiert: %1.</translation>
+    </message>
+    <message id="41101">
+        <source>Install the package %1 to play it.</source>
+        <translation>Installieren Sie das Paket %1, um sie wiederzugeben.</translation>
+    </message>
     <message id="500">
         <source>Play</source>
         <translation>Wiedergabe</translation>

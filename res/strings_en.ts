@@ -15,6 +15,94 @@
         <source>Brantlow</source>
         <translation>Brantlow</translation>
     </message>
+    <message id="41000">
+        <source>The operation cannot be performed because the pins are not connected.</source>
+        <translation>The operation cannot be performed because the pins are not connected.</translation>
+    </message>
+    <message id="41001">
+        <source>No combination of intermediate filters could be found to make the connection.</source>
+        <translation>No combination of intermediate filters could be found to make the connection.</translation>
+    </message>
+    <message id="41002">
+        <source>No combination of filters could be found to render the stream.</source>
+        <translation>No combination of filters could be found to render the stream.</translation>
+    </message>
+    <message id="41003">
+        <source>The operation could not be performed because the filter graph is not stopped.</source>
+        <translation>The operation could not be performed because the filter graph is not stopped.</translation>
+    </message>
+    <message id="41004">
+        <source>The operation could not be performed because the filter is in the wrong state.</source>
+        <translation>The operation could not be performed because the filter is in the wrong state.</translation>
+    </message>
+    <message id="41005">
+        <source>A time-out has expired.</source>
+        <translation>A time-out has expired.</translation>
+    </message>
+    <message id="41006">
+        <source>The file format is invalid.</source>
+        <translation>The file format is invalid.</translation>
+    </message>
+    <message id="41007">
+        <source>The media type of this file is not recognized.</source>
+        <translation>The media type of this file is not recognized.</translation>
+    </message>
+    <message id="41008">
+        <source>Cannot perform the requested function on an object that is not in the filter graph.</source>
+        <translation>Cannot perform the requested function on an object that is not in the filter graph.</translation>
+    </message>
+    <message id="41009">
+        <source>Cannot play back the file. The format is not supported.</source>
+        <translation>Cannot play back the file. The format is not supported.</translation>
+    </message>
+    <message id="41050">
+        <source>Not implemented</source>
+        <translation>Not implemented</translation>
+    </message>
+    <message id="41051">
+        <source>No such interface supported</source>
+        <translation>No such interface supported</translation>
+    </message>
+    <message id="41052">
+        <source>Invalid pointer</source>
+        <translation>Invalid pointer</translation>
+    </message>
+    <message id="41053">
+        <source>Operation aborted</source>
+        <translation>Operation aborted</translation>
+    </message>
+    <message id="41054">
+        <source>Unspecified error</source>
+        <translation>Unspecified error</translation>
+    </message>
+    <message id="41055">
+        <source>Catastrophic failure</source>
+        <translation>Catastrophic failure</translation>
+    </message>
+    <message id="41056">
+        <source>Access is denied.</source>
+        <translation>Access is denied.</translation>
+    </message>
+    <message id="41057">
+        <source>Not enough memory resources are available to complete this operation.</source>
+        <translation>Not enough memory resources are available to complete this operation.</translation>
+    </message>
+    <message id="41058">
+        <source>The parameter is incorrect.</source>
+        <translation>The parameter is incorrect.</translation>
+    </message>
+    <message id="41059">
+        <source>The system cannot find the file specified.</source>
+        <translation>The system cannot find the file specified.</translation>
+    </message>
+    <message id="41100">
+        <source>The %1 is not installed.</source>
+        <translation>The %1 is not installed.</translation>
+    </message>
+    <message id="41101">
+        <source>Install the package %1 to play it.</source>
+        <translation>Install the package %1 to play it.</translation>
+    </message>
     <message id="500">
         <source>Play</source>
         <translation>Play</translation>

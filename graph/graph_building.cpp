@@ -1,0 +1,429 @@
+#include "graph/graph_wrapper.h"
+
+#include "graph/media_failure.h"
+#include "platform/errors/exception.h"
+#include "platform/errors/media_errors.h"
+#include "platform/video/video_renderer.h"
+
+#include <QFile>
+
+#include <gst/base/gstbasesink.h>
+#include <gst/pbutils/missing-plugins.h>
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kVolumeName = "audio-volume";
+// Opening a file waits this long for its first frame before it gives up.
+constexpr GstClockTime kPrerollTimeout = 20 * GST_SECOND;
+
+bool IsMediaType(GstPad* pad, const char* prefix)
+{
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const bool matches = caps && !gst_caps_is_empty(caps) && g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), prefix);
+    if (caps)
+        gst_caps_unref(caps);
+    return matches;
+}
+
+GstPadDirection GstDirection(PIN_DIRECTION dir) { return dir == PINDIR_INPUT ? GST_PAD_SINK : GST_PAD_SRC; }
+
+GstPtr<GstPad> Peer(GstPad* pad) { return GstPtr<GstPad>::Adopt(gst_pad_get_peer(pad)); }
+
+// The element's pads, each with its own reference.
+std::vector<GstPtr<GstPad>> PadsOf(GstElement* element)
+{
+    std::vector<GstPtr<GstPad>> pads;
+    GST_OBJECT_LOCK(element);
+    for (GList* item = element->pads; item; item = item->next)
+        pads.push_back(GstPtr<GstPad>::Share(GST_PAD(item->data)));
+    GST_OBJECT_UNLOCK(element);
+    return pads;
+}
+
+GstElement* MakeElement(const char* factory, const char* name = nullptr)
+{
+    GstElement* element = gst_element_factory_make(factory, name);
+    if (!element)
+        ThrowComException(VFW_E_CANNOT_RENDER, QString::fromLatin1(factory));
+    return element;
+}
+
+} // namespace
+
+// What opening a file gathers from the bus while it waits for the first frame.
+struct CGraphWrapper::Preroll {
+    std::vector<GstMessage*> events; // posted again once the file is open
+    QList<MissingDecoder> missing;
+};
+
+void CGraphWrapper::RenderFile(const QString& path)
+{
+    RequireGraph();
+    GError* uriError = nullptr;
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &uriError);
+    if (!uri) {
+        const QString detail = QString::fromUtf8(uriError->message);
+        g_clear_error(&uriError);
+        ThrowComException(E_INVALIDARG, detail);
+    }
+    GstElement* decoder = MakeElement("uridecodebin");
+    g_object_set(decoder, "uri", uri, nullptr);
+    g_free(uri);
+    g_signal_connect(decoder, "pad-added", G_CALLBACK(OnPadAdded), this);
+    gst_bin_add(GST_BIN(Pipeline()), decoder);
+
+    ForgetMedia();
+    Preroll preroll;
+    WaitForPreroll(preroll);
+    NoteFirstFrame();
+    GstBus* bus = gst_pipeline_get_bus(Pipeline());
+    for (GstMessage* message : preroll.events)
+        gst_bus_post(bus, message);
+    gst_object_unref(bus);
+}
+
+void CGraphWrapper::WaitForPreroll(Preroll& preroll)
+{
+    GstElement* pipeline = GST_ELEMENT(Pipeline());
+    GstBus* bus = gst_pipeline_get_bus(Pipeline());
+    auto finish = [&](const CComException* failure) {
+        gst_object_unref(bus);
+        if (!failure)
+            return;
+        for (GstMessage* message : preroll.events)
+            gst_message_unref(message);
+        preroll.events.clear();
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        throw *failure;
+    };
+    auto renderFailure = [&] {
+        return preroll.missing.isEmpty() ? CComException(VFW_E_CANNOT_RENDER) : MissingDecoderFailure(preroll.missing);
+    };
+
+    // A refused change has put its error on the bus; the wait below reads it.
+    const bool refused = gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE;
+    const GstClockTime deadline = gst_util_get_timestamp() + (refused ? GST_SECOND : kPrerollTimeout);
+    constexpr auto kWanted = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS);
+    for (;;) {
+        const GstClockTime now = gst_util_get_timestamp();
+        GstMessage* message = now < deadline ? gst_bus_timed_pop_filtered(bus, deadline - now, kWanted) : nullptr;
+        if (!message) {
+            const CComException failure(refused ? VFW_E_CANNOT_RENDER : VFW_E_TIMEOUT);
+            finish(&failure);
+        }
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            // A decoder that is missing explains the error that follows from it.
+            const CComException failure = preroll.missing.isEmpty() ? ErrorMessageFailure(message) : renderFailure();
+            gst_message_unref(message);
+            finish(&failure);
+            break;
+        }
+        case GST_MESSAGE_ELEMENT:
+            if (gst_is_missing_plugin_message(message)) {
+                gchar* description = gst_missing_plugin_message_get_description(message);
+                gchar* detail = gst_missing_plugin_message_get_installer_detail(message);
+                preroll.missing.append({ QString::fromUtf8(description), QString::fromUtf8(detail) });
+                g_free(description);
+                g_free(detail);
+                gst_message_unref(message);
+            } else {
+                preroll.events.push_back(message);
+            }
+            break;
+        case GST_MESSAGE_EOS:
+            preroll.events.push_back(message);
+            break;
+        default: // the pipeline's ASYNC_DONE: every branch holds its first data
+            gst_message_unref(message);
+            if (!FindVideoRenderer() && !FindVolume()) {
+                const CComException failure = renderFailure();
+                finish(&failure);
+            }
+            finish(nullptr);
+            return;
+        }
+    }
+}
+
+// Positions count from the first frame, whose time stamp is often not 0.
+void CGraphWrapper::NoteFirstFrame()
+{
+    GstPtr<GstElement> renderer = FindVideoRenderer();
+    const GstClockTime first = renderer ? VideoRendererShownFrame(renderer.Get()).start : GST_CLOCK_TIME_NONE;
+    if (first != GST_CLOCK_TIME_NONE)
+        m_firstFrameTime = first;
+}
+
+void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)
+{
+    try {
+        static_cast<CGraphWrapper*>(self)->RenderPad(pad);
+    } catch (const CException&) {
+        // The stream stays unrendered; opening reports what is missing.
+    }
+}
+
+// Runs on a streaming thread: the video branch ends in our renderer, the audio branch in a
+// volume control and the system's sink; further streams of a kind stay unrendered.
+void CGraphWrapper::RenderPad(GstPad* pad)
+{
+    std::lock_guard lock(m_buildLock);
+    GstBin* bin = GST_BIN(Pipeline());
+    if (IsMediaType(pad, "video/") && !FindVideoRenderer()) {
+        GstElement* renderer = MakeElement(kVideoRendererFactory, "video-renderer");
+        gst_bin_add(bin, renderer);
+        gst_element_sync_state_with_parent(renderer);
+        LinkIntelligent(pad, GST_BASE_SINK_PAD(renderer));
+    } else if (IsMediaType(pad, "audio/") && !FindVolume()) {
+        GstElement* convert = MakeElement("audioconvert");
+        GstElement* resample = MakeElement("audioresample");
+        GstElement* volume = MakeElement("volume", kVolumeName);
+        GstElement* sink = MakeElement("autoaudiosink", "audio-renderer");
+        gst_bin_add_many(bin, convert, resample, volume, sink, nullptr);
+        gst_element_link_many(convert, resample, volume, sink, nullptr);
+        for (GstElement* element : { sink, volume, resample, convert })
+            gst_element_sync_state_with_parent(element);
+        GstPad* input = gst_element_get_static_pad(convert, "sink");
+        gst_pad_link(pad, input);
+        gst_object_unref(input);
+    }
+}
+
+// Links directly where the formats meet, else through a converter of the stream's kind.
+HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
+{
+    switch (gst_pad_link(out, in)) {
+    case GST_PAD_LINK_OK:
+        return S_OK;
+    case GST_PAD_LINK_WAS_LINKED:
+        return VFW_E_ALREADY_CONNECTED;
+    case GST_PAD_LINK_NOFORMAT:
+        break;
+    default:
+        return VFW_E_CANNOT_CONNECT;
+    }
+    const char* factory = IsMediaType(out, "video/") ? "videoconvert" : IsMediaType(out, "audio/") ? "audioconvert" : nullptr;
+    GstElement* converter = factory ? gst_element_factory_make(factory, nullptr) : nullptr;
+    if (!converter)
+        return VFW_E_CANNOT_CONNECT;
+    gst_bin_add(GST_BIN(Pipeline()), converter);
+    gst_element_sync_state_with_parent(converter);
+    GstPad* convertIn = gst_element_get_static_pad(converter, "sink");
+    GstPad* convertOut = gst_element_get_static_pad(converter, "src");
+    const bool linked = gst_pad_link(out, convertIn) == GST_PAD_LINK_OK && gst_pad_link(convertOut, in) == GST_PAD_LINK_OK;
+    gst_object_unref(convertIn);
+    gst_object_unref(convertOut);
+    if (linked)
+        return S_OK;
+    gst_element_set_state(converter, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(Pipeline()), converter);
+    return VFW_E_CANNOT_CONNECT;
+}
+
+void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
+{
+    RequireGraph();
+    if (!filter)
+        ThrowComException(E_POINTER);
+    if (name && *name && !gst_object_set_name(GST_OBJECT(filter), name))
+        ThrowComException(VFW_E_WRONG_STATE);
+    if (!gst_bin_add(GST_BIN(Pipeline()), filter))
+        ThrowComException(E_INVALIDARG);
+    gst_element_sync_state_with_parent(filter);
+}
+
+void CGraphWrapper::RemoveFilter(GstElement* filter)
+{
+    RefreshInterfaces();
+    RequireGraph();
+    if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
+        ThrowComException(VFW_E_NOT_IN_GRAPH);
+    FlushSinks();
+    gst_element_set_state(filter, GST_STATE_NULL);
+    gst_bin_remove(GST_BIN(Pipeline()), filter);
+}
+
+void CGraphWrapper::DisconnectFilter(GstElement* filter)
+{
+    RefreshInterfaces();
+    if (!m_graph || !filter)
+        ThrowComException(E_NOINTERFACE);
+    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+        if (GstPtr<GstPad> peer = Peer(pad.Get())) {
+            FlushSinks();
+            const bool output = GST_PAD_IS_SRC(pad.Get());
+            gst_pad_unlink(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+        }
+    }
+}
+
+void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
+{
+    RefreshInterfaces();
+    if (!m_graph || !filter)
+        ThrowComException(E_NOINTERFACE);
+    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+        if (GST_PAD_DIRECTION(pad.Get()) != GstDirection(dir))
+            continue;
+        if (GstPtr<GstPad> peer = Peer(pad.Get())) {
+            FlushSinks();
+            const bool output = dir == PINDIR_OUTPUT;
+            gst_pad_unlink(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+        }
+    }
+}
+
+GstPtr<GstElement> CGraphWrapper::FindFilterByInterface(GType type) const
+{
+    if (!m_graph)
+        return {};
+    GstPtr<GstElement> found;
+    GstIterator* iterator = gst_bin_iterate_elements(GST_BIN(Pipeline()));
+    GValue item = G_VALUE_INIT;
+    bool done = false;
+    while (!done) {
+        switch (gst_iterator_next(iterator, &item)) {
+        case GST_ITERATOR_OK: {
+            auto* element = GST_ELEMENT(g_value_get_object(&item));
+            if (G_TYPE_CHECK_INSTANCE_TYPE(element, type)) {
+                found = GstPtr<GstElement>::Share(element);
+                done = true;
+            }
+            g_value_reset(&item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(iterator);
+            break;
+        default:
+            done = true;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(iterator);
+    return found;
+}
+
+GstPtr<GstElement> CGraphWrapper::FindVideoRenderer() const { return FindFilterByInterface(VideoRendererType()); }
+
+GstPtr<GstElement> CGraphWrapper::FindVolume() const
+{
+    if (!m_graph)
+        return {};
+    return GstPtr<GstElement>::Adopt(gst_bin_get_by_name(GST_BIN(Pipeline()), kVolumeName));
+}
+
+GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) const
+{
+    if (!filter)
+        return {};
+    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+        if (GST_PAD_DIRECTION(pad.Get()) == GstDirection(dir) && !Peer(pad.Get()))
+            return pad;
+    }
+    return {};
+}
+
+GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const
+{
+    if (!filter)
+        return {};
+    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+        if (GST_PAD_DIRECTION(pad.Get()) != GstDirection(dir))
+            continue;
+        GstPtr<GstPad> peer = Peer(pad.Get());
+        if (!peer)
+            continue;
+        // A ghost pad's owner is the bin that shows it: the filter as the graph knows it.
+        if (GstElement* owner = gst_pad_get_parent_element(peer.Get())) {
+            GstPtr<GstElement> result = GstPtr<GstElement>::Adopt(owner);
+            return result;
+        }
+    }
+    return {};
+}
+
+HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstElement* to)
+{
+    GstPtr<GstPad> outPin;
+    if (from && GST_IS_PAD(from))
+        outPin = GstPtr<GstPad>::Share(GST_PAD(from));
+    else if (from && GST_IS_ELEMENT(from))
+        outPin = FindPin(GST_ELEMENT(from), PINDIR_OUTPUT);
+    if (!outPin)
+        return E_NOINTERFACE;
+    if (!to)
+        return E_NOINTERFACE;
+    GstPtr<GstPad> inTo = FindPin(to, PINDIR_INPUT);
+
+    HRESULT hr = S_OK;
+    if (!through) {
+        hr = inTo ? LinkIntelligent(outPin.Get(), inTo.Get()) : E_POINTER;
+    } else {
+        GstPtr<GstPad> inThrough = FindPin(through, PINDIR_INPUT);
+        if (!inThrough)
+            return E_NOINTERFACE;
+        GstPtr<GstPad> outThrough = FindPin(through, PINDIR_OUTPUT);
+        if (!outThrough)
+            return E_NOINTERFACE;
+        hr = LinkIntelligent(outPin.Get(), inThrough.Get());
+        if (FAILED(hr))
+            return hr;
+        hr = inTo ? LinkIntelligent(outThrough.Get(), inTo.Get()) : E_POINTER;
+        if (FAILED(hr)) {
+            // Leave no half-made connection: the from pad and through's input are free again.
+            if (GstPtr<GstPad> peer = Peer(outPin.Get()))
+                gst_pad_unlink(outPin.Get(), peer.Get());
+            return hr;
+        }
+    }
+    if (SUCCEEDED(hr) && GST_STATE(Pipeline()) >= GST_STATE_PAUSED) {
+        if (!m_reflush)
+            m_reflushAt = GetCurrentPosition();
+        m_reflush = true;
+    }
+    return hr;
+}
+
+void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to)
+{
+    if (!from || !to)
+        ThrowComException(E_NOINTERFACE);
+    ThrowIfFailed(ConnectFilters(from, through, to));
+}
+
+// Nothing of this graph's is cached across a topology change except the video window's
+// attachment, which the video window code makes again.
+void CGraphWrapper::RefreshInterfaces() { }
+
+// Breaking a connection in a prerolled graph would leave a streaming thread parked in the
+// old chain: the sinks let go of it, and the next transport call sends data again from the
+// position the graph had.
+void CGraphWrapper::FlushSinks()
+{
+    if (!m_graph || GST_STATE(Pipeline()) < GST_STATE_PAUSED)
+        return;
+    if (!m_reflush)
+        m_reflushAt = GetCurrentPosition();
+    m_reflush = true;
+    GstIterator* iterator = gst_bin_iterate_sinks(GST_BIN(Pipeline()));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
+        auto* sink = GST_ELEMENT(g_value_get_object(&item));
+        for (const GstPtr<GstPad>& pad : PadsOf(sink)) {
+            if (GST_PAD_IS_SINK(pad.Get())) {
+                gst_pad_send_event(pad.Get(), gst_event_new_flush_start());
+                gst_pad_send_event(pad.Get(), gst_event_new_flush_stop(TRUE));
+            }
+        }
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(iterator);
+}

@@ -1,0 +1,294 @@
+#include "graph/graph_wrapper.h"
+
+#include "graph/rate_clock.h"
+#include "platform/errors/exception.h"
+#include "platform/errors/media_errors.h"
+#include "platform/video/video_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+GstClockTime ToNanoseconds(REFERENCE_TIME t) { return t <= 0 ? 0 : GstClockTime(t) * 100; }
+
+REFERENCE_TIME ToReferenceTime(GstClockTime ns) { return REFERENCE_TIME(ns / 100); }
+
+// Demuxers whose accurate seeks land late (MPEG program streams from other encoders).
+constexpr const char* kInexactDemuxers[] = { "mpegpsdemux" };
+
+constexpr GstClockTime kLastMargin = 8 * GST_SECOND;
+
+// Volume in hundredths of a decibel: 0 is full volume, -10000 silence.
+constexpr int kSilence = -10000;
+
+} // namespace
+
+bool CGraphWrapper::CanSeek()
+{
+    RequireGraph();
+    GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
+    gboolean seekable = FALSE;
+    if (gst_element_query(GST_ELEMENT(Pipeline()), query))
+        gst_query_parse_seeking(query, nullptr, &seekable, nullptr, nullptr);
+    gst_query_unref(query);
+    return seekable;
+}
+
+REFERENCE_TIME CGraphWrapper::GetCurrentPosition()
+{
+    RequireGraph();
+    if (m_seekTarget >= 0)
+        return m_seekTarget;
+    gint64 position = 0;
+    if (!gst_element_query_position(GST_ELEMENT(Pipeline()), GST_FORMAT_TIME, &position) || position < 0)
+        return 0;
+    const GstClockTime first = m_firstFrameTime;
+    return ToReferenceTime(GstClockTime(position) > first ? GstClockTime(position) - first : 0);
+}
+
+bool CGraphWrapper::SeekTo(double rate, GstClockTime start, bool accurate)
+{
+    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | (accurate ? GST_SEEK_FLAG_ACCURATE : 0));
+    const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE ? -1 : gint64(m_stopTime);
+    return gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
+}
+
+bool CGraphWrapper::NeedsDroppingSeek() const
+{
+    for (const char* factory : kInexactDemuxers) {
+        bool found = false;
+        GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
+        GValue item = G_VALUE_INIT;
+        while (!found && gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
+            GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+            found = made && std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(iterator);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
+{
+    RequireGraph();
+    if (!StepTo(t))
+        Reposition(t);
+    if (GST_STATE_TARGET(Pipeline()) != GST_STATE_PLAYING)
+        m_seekTarget = t;
+}
+
+void CGraphWrapper::Reposition(REFERENCE_TIME t)
+{
+    m_reflush = false;
+    if (NeedsDroppingSeek() && FindVideoRenderer())
+        SeekByDropping(t);
+    else
+        SeekExact(t);
+}
+
+// A paused graph shows the next frame by a one-frame step of the renderer, far cheaper than
+// a seek and as exact. Only the renderer moves: the graph seeks to the position before it
+// runs again, so the other streams start there too.
+bool CGraphWrapper::StepTo(REFERENCE_TIME t)
+{
+    GstElement* pipeline = GST_ELEMENT(Pipeline());
+    // A step still settling leaves the pipeline paused with a pending state: it may step on.
+    if (m_graphRate != 1.0 || GST_STATE(pipeline) != GST_STATE_PAUSED || GST_STATE_TARGET(pipeline) != GST_STATE_PAUSED
+        || NeedsDroppingSeek())
+        return false;
+    GstPtr<GstElement> renderer = FindVideoRenderer();
+    if (!renderer)
+        return false;
+    const VideoFrameTimes shown = VideoRendererShownFrame(renderer.Get());
+    if (shown.start == GST_CLOCK_TIME_NONE || shown.duration == 0)
+        return false;
+    const GstClockTime target = m_firstFrameTime + ToNanoseconds(t);
+    const GstClockTime next = shown.start + shown.duration;
+    if (target < next || target >= next + shown.duration)
+        return false;
+    if (!gst_element_send_event(renderer.Get(), gst_event_new_step(GST_FORMAT_BUFFERS, 1, 1.0, TRUE, FALSE)))
+        return false;
+    m_reflush = true;
+    m_reflushAt = t;
+    return true;
+}
+
+void CGraphWrapper::SeekExact(REFERENCE_TIME t)
+{
+    if (!SeekTo(m_graphRate, m_firstFrameTime + ToNanoseconds(t), true))
+        ThrowComException(E_FAIL);
+}
+
+// Seeks before the target, decodes forward and lets only the frame that covers the target
+// reach the renderer. Such demuxers land late by an amount that depends on the file (its
+// multiplexing delay): a seek that lands past the target goes further back, and the margin
+// that worked is kept for the next seek.
+void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
+{
+    GstElement* pipeline = GST_ELEMENT(Pipeline());
+    GstPtr<GstElement> renderer = FindVideoRenderer();
+    const bool running = GST_STATE_TARGET(pipeline) == GST_STATE_PLAYING;
+    if (running) {
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        WaitForState();
+    }
+    const GstClockTime first = m_firstFrameTime;
+    GstClockTime target = first + ToNanoseconds(t);
+    VideoFrameTimes shown;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::uint64_t framesBefore = VideoRendererFrameCount(renderer.Get());
+        VideoRendererDropUntil(renderer.Get(), target);
+        const GstClockTime margin = m_dropMargin;
+        const GstClockTime start = target > margin ? target - margin : 0;
+        if (!SeekTo(m_graphRate, start, true))
+            ThrowComException(E_FAIL);
+        WaitForState();
+        if (VideoRendererFrameCount(renderer.Get()) == framesBefore) {
+            // Every frame was dropped: the target lies in the last frame.
+            const VideoFrameTimes last = VideoRendererShownFrame(renderer.Get());
+            const GstClockTime step = last.duration ? last.duration : GST_SECOND / 25;
+            target = target > first + step ? target - step : first;
+            continue;
+        }
+        shown = VideoRendererShownFrame(renderer.Get());
+        if (shown.start == GST_CLOCK_TIME_NONE || shown.start <= target || start == 0 || margin >= kLastMargin)
+            break;
+        m_dropMargin = margin * 2;
+    }
+    // The shown frame's running time becomes the pipeline's start, so that running resumes
+    // at it instead of waiting out the frames dropped before it.
+    if (shown.runningTime != GST_CLOCK_TIME_NONE)
+        gst_element_set_start_time(pipeline, shown.runningTime);
+    if (running)
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+}
+
+// A stop alone cannot be updated in a prerolled graph (the demuxer's streaming thread holds
+// the lock a non-flushing seek needs): the graph seeks again to where it is, with the stop.
+void CGraphWrapper::SetStopPosition(REFERENCE_TIME t)
+{
+    RequireGraph();
+    m_stopTime = m_firstFrameTime + ToNanoseconds(t);
+    Reposition(GetCurrentPosition());
+}
+
+REFERENCE_TIME CGraphWrapper::GetDuration()
+{
+    RequireGraph();
+    gint64 duration = 0;
+    if (!gst_element_query_duration(GST_ELEMENT(Pipeline()), GST_FORMAT_TIME, &duration) || duration < 0)
+        ThrowComException(E_FAIL);
+    // The runtime's duration is the media's length, whatever the first time stamp.
+    return ToReferenceTime(GstClockTime(duration));
+}
+
+HRESULT CGraphWrapper::SetGraphRate(double rate)
+{
+    const GstClockTime position = m_firstFrameTime + ToNanoseconds(GetCurrentPosition());
+    if (!SeekTo(rate, position, true))
+        return E_NOTIMPL;
+    m_graphRate = rate;
+    return S_OK;
+}
+
+void CGraphWrapper::SetRate(double rate)
+{
+    const int percent = int(std::trunc(rate * 100));
+    const bool normal = percent == 100;
+    int resumeState = 0;
+    auto stopOnce = [&] {
+        if (resumeState == 0) {
+            resumeState = GetState();
+            Stop();
+        }
+    };
+
+    if (!normal && m_savedVolume == 0) {
+        const int volume = GetVolume();
+        // A silent or video-only graph keeps its clock: there is no audio to drift.
+        if (volume > 0) {
+            m_savedVolume = volume;
+            SetVolume(0);
+            if (!m_rateClock) {
+                if (!m_systemClock)
+                    m_systemClock = GstPtr<GstClock>::Adopt(gst_system_clock_obtain());
+                stopOnce();
+                SetSyncSource(m_systemClock.Get());
+            }
+        }
+    }
+    if (normal) {
+        if (m_savedVolume > 0) {
+            SetVolume(m_savedVolume);
+            m_savedVolume = 0;
+        }
+        stopOnce();
+        SetDefaultSyncSource();
+        m_rateClock.reset();
+    }
+
+    if (m_rateClock) {
+        stopOnce();
+        m_rateClock->SetRate(rate);
+    } else {
+        RequireGraph();
+        const HRESULT hr = SetGraphRate(rate);
+        if ((hr == E_INVALIDARG || hr == E_NOTIMPL) && !normal) {
+            stopOnce();
+            m_rateClock = std::make_unique<CRateClock>(rate);
+            SetSyncSource(m_rateClock->Clock());
+        }
+    }
+    if (resumeState != 0)
+        SetState(resumeState);
+}
+
+double CGraphWrapper::GetRate()
+{
+    if (m_rateClock)
+        return m_rateClock->GetRate();
+    RequireGraph();
+    return m_graphRate;
+}
+
+bool CGraphWrapper::SetVolume(int percent)
+{
+    if (percent < 0 || percent > 100)
+        return false;
+    GstPtr<GstElement> volume = FindVolume();
+    if (!volume)
+        return false;
+    const int hundredths = 100 * percent - 10000;
+    const double linear = hundredths <= kSilence ? 0.0 : std::pow(10.0, hundredths / 2000.0);
+    g_object_set(volume.Get(), "volume", linear, nullptr);
+    return true;
+}
+
+int CGraphWrapper::GetVolume()
+{
+    GstPtr<GstElement> volume = FindVolume();
+    if (!volume)
+        return -1;
+    double linear = 0;
+    g_object_get(volume.Get(), "volume", &linear, nullptr);
+    const int hundredths = linear <= 0 ? kSilence : std::max(kSilence, int(std::lround(2000.0 * std::log10(linear))));
+    return (hundredths - kSilence) / 100;
+}
+
+void CGraphWrapper::SetSyncSource(GstClock* clock)
+{
+    RequireGraph();
+    gst_pipeline_use_clock(Pipeline(), clock);
+}
+
+void CGraphWrapper::SetDefaultSyncSource()
+{
+    RequireGraph();
+    gst_pipeline_auto_clock(Pipeline());
+}

@@ -1,0 +1,171 @@
+#include "graph/graph_wrapper.h"
+
+#include "graph/rate_clock.h"
+#include "platform/errors/exception.h"
+#include "platform/errors/media_errors.h"
+#include "platform/video/video_renderer.h"
+
+#include <QObject>
+
+namespace {
+
+// A state change that has not completed after this long has hung (a demuxer that never
+// prerolls); waiting longer would freeze the caller.
+constexpr GstClockTime kStateTimeout = 30 * GST_SECOND;
+
+} // namespace
+
+CGraphWrapper::CGraphWrapper() = default;
+
+CGraphWrapper::~CGraphWrapper()
+{
+    CloseGraph();
+}
+
+void CGraphWrapper::RequireGraph() const
+{
+    if (!m_graph)
+        ThrowComException(E_NOINTERFACE);
+}
+
+void CGraphWrapper::ForgetMedia()
+{
+    m_stopped = true;
+    m_firstFrameTime = 0;
+    m_seekTarget = -1;
+    m_stopTime = GST_CLOCK_TIME_NONE;
+    m_graphRate = 1.0;
+    m_dropMargin = GST_SECOND;
+    m_reflush = false;
+}
+
+void CGraphWrapper::CreateGraph()
+{
+    if (!m_graph) {
+        RegisterVideoRenderer();
+        m_graph = GstPtr<GstPipeline>::Adopt(GST_PIPELINE(gst_pipeline_new("graph")));
+        if (!m_graph)
+            ThrowComException(E_OUTOFMEMORY);
+        ForgetMedia();
+    }
+    if (!m_notifyWnd)
+        CreateNotifyWindow();
+    if (m_notifyWnd)
+        SetNotifyWindow(true);
+}
+
+// Stops the pipeline and drops it with the clocks it used; the rate clock goes last, once
+// nothing can use it any more.
+void CGraphWrapper::ReleaseGraph()
+{
+    SetNotifyWindow(false);
+    m_savedVolume = 0;
+    m_systemClock.Reset();
+    if (m_graph) {
+        gst_element_set_state(GST_ELEMENT(Pipeline()), GST_STATE_NULL);
+        m_graph.Reset();
+    }
+    m_rateClock.reset();
+}
+
+void CGraphWrapper::CloseGraph()
+{
+    if (!m_graph)
+        return;
+    ReleaseGraph();
+    delete m_notifyWnd;
+    m_notifyWnd = nullptr;
+    m_videoWidth = 0;
+    m_videoHeight = 0;
+}
+
+bool CGraphWrapper::ResetGraph(bool force)
+{
+    if (m_graph) {
+        if (!force && IsGraphEmpty())
+            return false;
+        ReleaseGraph();
+    }
+    CreateGraph();
+    return true;
+}
+
+bool CGraphWrapper::IsGraphEmpty() const
+{
+    RequireGraph();
+    return GST_BIN_NUMCHILDREN(GST_BIN(Pipeline())) == 0;
+}
+
+GstPtr<GstBin> CGraphWrapper::GetGraphBuilder() const
+{
+    return m_graph ? GstPtr<GstBin>::Share(GST_BIN(Pipeline())) : GstPtr<GstBin>();
+}
+
+int CGraphWrapper::GetState()
+{
+    RequireGraph();
+    GstState current = GST_STATE_VOID_PENDING;
+    switch (gst_element_get_state(GST_ELEMENT(Pipeline()), &current, nullptr, 0)) {
+    case GST_STATE_CHANGE_FAILURE:
+        ThrowComException(VFW_E_WRONG_STATE);
+    case GST_STATE_CHANGE_SUCCESS:
+        break;
+    default:
+        // Still changing, or live data that cannot be cued.
+        return kStateChanging;
+    }
+    if (current == GST_STATE_PLAYING)
+        return kStateRunning;
+    if (current == GST_STATE_PAUSED && !m_stopped)
+        return kStatePaused;
+    return kStateStopped;
+}
+
+void CGraphWrapper::WaitForState()
+{
+    RequireGraph();
+    switch (gst_element_get_state(GST_ELEMENT(Pipeline()), nullptr, nullptr, kStateTimeout)) {
+    case GST_STATE_CHANGE_FAILURE:
+        ThrowComException(VFW_E_WRONG_STATE);
+    case GST_STATE_CHANGE_ASYNC:
+        ThrowComException(VFW_E_TIMEOUT);
+    default:
+        break;
+    }
+}
+
+void CGraphWrapper::ChangeState(GstState state, bool stopped)
+{
+    RequireGraph();
+    if (m_reflush) {
+        m_reflush = false;
+        if (CanSeek())
+            Reposition(m_reflushAt);
+    }
+    m_stopped = stopped;
+    if (state == GST_STATE_PLAYING)
+        m_seekTarget = -1;
+    if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE)
+        ThrowComException(VFW_E_WRONG_STATE);
+}
+
+void CGraphWrapper::Run() { ChangeState(GST_STATE_PLAYING, false); }
+
+void CGraphWrapper::Pause() { ChangeState(GST_STATE_PAUSED, false); }
+
+void CGraphWrapper::Stop() { ChangeState(GST_STATE_PAUSED, true); }
+
+// A paused pipeline prerolls the frame at the position, then reports itself stopped.
+void CGraphWrapper::StopWhenReady() { ChangeState(GST_STATE_PAUSED, true); }
+
+void CGraphWrapper::SetState(int state)
+{
+    if (GetState() == state)
+        return;
+    if (state == kStateRunning)
+        Run();
+    else if (state == kStatePaused)
+        Pause();
+    else
+        Stop();
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The player's only layer over the media runtime: one GStreamer pipeline as the filter graph.
+// Elements are its filters, pads its pins, the bus its event queue. Split over files by
+// concern: graph_wrapper.cpp (life cycle, transport), graph_building.cpp (rendering a file,
+// filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume).
+
+#include "graph/counted.h"
+#include "graph/graph_events.h"
+#include "graph/gst_ptr.h"
+#include "platform/com/hresult.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class CRateClock;
+class QObject;
+
+enum PIN_DIRECTION { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 };
+
+// Graph states as GetState reports them.
+inline constexpr int kStateChanging = 0;
+inline constexpr int kStateStopped = 1;
+inline constexpr int kStatePaused = 2;
+inline constexpr int kStateRunning = 3;
+
+class CGraphWrapper : public CCounted {
+public:
+    CGraphWrapper();
+    ~CGraphWrapper() override;
+    CGraphWrapper(const CGraphWrapper&) = delete;
+    CGraphWrapper& operator=(const CGraphWrapper&) = delete;
+
+    // Life cycle and transport.
+    void CreateGraph();
+    void CloseGraph();
+    bool ResetGraph(bool force);
+    bool HasGraph() const { return bool(m_graph); }
+    bool IsGraphEmpty() const;
+    GstPtr<GstBin> GetGraphBuilder() const;
+    int GetState();
+    void WaitForState();
+    void Run();
+    void Pause();
+    void Stop();
+    void StopWhenReady();
+    void SetState(int state);
+
+    // Building.
+    void RenderFile(const QString& path);
+    void AddFilter(GstElement* filter, const char* name);
+    void RemoveFilter(GstElement* filter);
+    void DisconnectFilter(GstElement* filter);
+    void DisconnectPins(GstElement* filter, PIN_DIRECTION dir);
+    GstPtr<GstElement> FindFilterByInterface(GType type) const;
+    GstPtr<GstElement> FindVideoRenderer() const;
+    GstPtr<GstPad> FindPin(GstElement* filter, PIN_DIRECTION dir) const;
+    GstPtr<GstElement> FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const;
+    // `from` is an output pad or an element; `through` may be null.
+    HRESULT ConnectFilters(GstObject* from, GstElement* through, GstElement* to);
+    void Connect(GstObject* from, GstElement* through, GstElement* to);
+    void RefreshInterfaces();
+
+    // Events.
+    int GetEventHandle();
+    void EnableNotifyWindow();
+    void ProcessEvents(IGraphEventSink* sink);
+    int GetVideoWidth() const { return m_videoWidth; }
+    int GetVideoHeight() const { return m_videoHeight; }
+
+    // Seeking, rate and volume; times in 100-ns units from the first frame.
+    bool CanSeek();
+    REFERENCE_TIME GetCurrentPosition();
+    void SetCurrentPosition(REFERENCE_TIME t);
+    void SetStopPosition(REFERENCE_TIME t);
+    REFERENCE_TIME GetDuration();
+    void SetRate(double rate);
+    double GetRate();
+    bool SetVolume(int percent);
+    int GetVolume();
+    void SetSyncSource(GstClock* clock);
+    void SetDefaultSyncSource();
+
+private:
+    friend class CGraphNotifier;
+    struct Preroll;
+
+    GstPipeline* Pipeline() const { return m_graph.Get(); }
+    void RequireGraph() const;
+    void ReleaseGraph();
+    void ForgetMedia();
+    void ChangeState(GstState state, bool stopped);
+
+    // Building helpers (graph_building.cpp).
+    static void OnPadAdded(GstElement* decoder, GstPad* pad, gpointer self);
+    void RenderPad(GstPad* pad);
+    HRESULT LinkIntelligent(GstPad* out, GstPad* in);
+    void WaitForPreroll(Preroll& preroll);
+    void NoteFirstFrame();
+    void FlushSinks();
+
+    // Event helpers (graph_events.cpp).
+    void CreateNotifyWindow();
+    void SetNotifyWindow(bool on);
+    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
+    bool GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2);
+    void DrainToWindow();
+    void HandleGraphEvent(bool direct, long code, LONG_PTR param1, LONG_PTR param2);
+
+    // Seeking helpers (graph_seeking.cpp).
+    bool SeekTo(double rate, GstClockTime start, bool accurate);
+    void Reposition(REFERENCE_TIME t);
+    bool StepTo(REFERENCE_TIME t);
+    void SeekExact(REFERENCE_TIME t);
+    void SeekByDropping(REFERENCE_TIME t);
+    bool NeedsDroppingSeek() const;
+    GstPtr<GstElement> FindVolume() const;
+    HRESULT SetGraphRate(double rate);
+
+    GstPtr<GstPipeline> m_graph;
+    std::atomic<int> m_videoWidth = 0;
+    std::atomic<int> m_videoHeight = 0;
+    std::atomic<bool> m_fullScreen = false;
+    GstPtr<GstClock> m_systemClock;
+    std::unique_ptr<CRateClock> m_rateClock;
+    int m_savedVolume = 0;
+    QObject* m_notifyWnd = nullptr;
+
+    // The engine's worker reads states and positions and sets stop positions while the
+    // user-interface thread seeks: the fields both use are atomics.
+
+    // Where a bare pipeline and the graph's semantics part: "stopped" is a paused pipeline
+    // that reports itself stopped (the position stays, as the graph's stop keeps it).
+    std::atomic<bool> m_stopped = true;
+    // Stream time of the first video frame: positions count from it.
+    std::atomic<GstClockTime> m_firstFrameTime = 0;
+    // The last position asked for while not running; reported until the graph runs.
+    std::atomic<REFERENCE_TIME> m_seekTarget = -1;
+    std::atomic<GstClockTime> m_stopTime = GST_CLOCK_TIME_NONE;
+    // How far before the target a seek of an inexact demuxer must go.
+    std::atomic<GstClockTime> m_dropMargin = GST_SECOND;
+    // The rate the pipeline plays at; every seek keeps it.
+    std::atomic<double> m_graphRate = 1.0;
+    // A connection changed or the renderer stepped alone while prerolled: the graph must
+    // seek to m_reflushAt before data flows again.
+    std::atomic<bool> m_reflush = false;
+    std::atomic<REFERENCE_TIME> m_reflushAt = 0;
+    std::mutex m_buildLock;
+    std::atomic<bool> m_notifyOn = false;
+    std::atomic<bool> m_drainPosted = false;
+};

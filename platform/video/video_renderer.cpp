@@ -1,0 +1,250 @@
+#include "platform/video/video_renderer.h"
+
+#include <gst/video/gstvideosink.h>
+#include <gst/video/video.h>
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct BrantlowVideoRenderer {
+    GstVideoSink parent;
+    // Guarded by `mutex`: shared between the streaming thread and the callers.
+    GMutex mutex;
+    GCond frameShown;
+    GstSample* lastSample;
+    std::uint64_t frameCount;
+    GstClockTime pendingDrop; // takes effect with the flush of the seek it belongs to
+    GstClockTime dropUntil;
+    GstCaps* caps;
+    GstVideoInfo info;
+};
+
+struct BrantlowVideoRendererClass {
+    GstVideoSinkClass parent_class;
+};
+
+GType g_rendererType = 0;
+GstVideoSinkClass* g_parentClass = nullptr;
+
+BrantlowVideoRenderer* Cast(gpointer object) { return reinterpret_cast<BrantlowVideoRenderer*>(object); }
+
+// Planar and packed formats whose luma the frame readers understand; anything else gets a
+// colour converter in front when the graph is built.
+constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV12, Y42B, Y444, Y41B, BGRx, RGBx, BGRA, RGBA }, "
+                                  "width=(int)[ 1, 32767 ], height=(int)[ 1, 32767 ], framerate=(fraction)[ 0/1, 2147483647/1 ]";
+
+GstStaticPadTemplate g_sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(kSinkCaps));
+
+GstClockTime StreamTime(BrantlowVideoRenderer* self, GstClockTime timestamp)
+{
+    GstBaseSink* sink = GST_BASE_SINK(self);
+    GST_OBJECT_LOCK(sink);
+    const GstClockTime time = gst_segment_to_stream_time(&sink->segment, GST_FORMAT_TIME, timestamp);
+    GST_OBJECT_UNLOCK(sink);
+    return time;
+}
+
+GstClockTime FrameDuration(BrantlowVideoRenderer* self, GstBuffer* buffer)
+{
+    if (GST_BUFFER_DURATION_IS_VALID(buffer))
+        return GST_BUFFER_DURATION(buffer);
+    if (self->info.fps_n > 0)
+        return gst_util_uint64_scale_int(GST_SECOND, self->info.fps_d, self->info.fps_n);
+    return 0;
+}
+
+GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    BrantlowVideoRenderer* self = Cast(data);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP) {
+            // One seek can flush more than once; the first flush starts the dropping.
+            g_mutex_lock(&self->mutex);
+            if (self->pendingDrop != GST_CLOCK_TIME_NONE)
+                self->dropUntil = std::exchange(self->pendingDrop, GST_CLOCK_TIME_NONE);
+            g_mutex_unlock(&self->mutex);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    g_mutex_lock(&self->mutex);
+    const GstClockTime dropUntil = self->dropUntil;
+    g_mutex_unlock(&self->mutex);
+    if (dropUntil == GST_CLOCK_TIME_NONE || !GST_BUFFER_PTS_IS_VALID(buffer))
+        return GST_PAD_PROBE_OK;
+
+    const GstClockTime start = StreamTime(self, GST_BUFFER_PTS(buffer));
+    if (start != GST_CLOCK_TIME_NONE && start + FrameDuration(self, buffer) <= dropUntil)
+        return GST_PAD_PROBE_DROP;
+    g_mutex_lock(&self->mutex);
+    self->dropUntil = GST_CLOCK_TIME_NONE;
+    g_mutex_unlock(&self->mutex);
+    return GST_PAD_PROBE_OK;
+}
+
+gboolean SetCaps(GstBaseSink* sink, GstCaps* caps)
+{
+    BrantlowVideoRenderer* self = Cast(sink);
+    GstVideoInfo info;
+    if (!gst_video_info_from_caps(&info, caps))
+        return FALSE;
+    g_mutex_lock(&self->mutex);
+    const bool sizeChanged = info.width != self->info.width || info.height != self->info.height;
+    self->info = info;
+    gst_caps_replace(&self->caps, caps);
+    g_mutex_unlock(&self->mutex);
+    if (sizeChanged) {
+        // The graph's native-size event; the wrapper reads it from the bus.
+        GstStructure* size = gst_structure_new("video-size", "width", G_TYPE_INT, info.width, "height", G_TYPE_INT, info.height, nullptr);
+        gst_element_post_message(GST_ELEMENT(sink), gst_message_new_element(GST_OBJECT(sink), size));
+    }
+    return TRUE;
+}
+
+GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
+{
+    BrantlowVideoRenderer* self = Cast(videoSink);
+    g_mutex_lock(&self->mutex);
+    GstSample* sample = gst_sample_new(buffer, self->caps, &GST_BASE_SINK(self)->segment, nullptr);
+    if (self->lastSample)
+        gst_sample_unref(self->lastSample);
+    self->lastSample = sample;
+    ++self->frameCount;
+    g_cond_broadcast(&self->frameShown);
+    g_mutex_unlock(&self->mutex);
+    return GST_FLOW_OK;
+}
+
+void Finalize(GObject* object)
+{
+    BrantlowVideoRenderer* self = Cast(object);
+    if (self->lastSample)
+        gst_sample_unref(self->lastSample);
+    gst_caps_replace(&self->caps, nullptr);
+    g_mutex_clear(&self->mutex);
+    g_cond_clear(&self->frameShown);
+    G_OBJECT_CLASS(g_parentClass)->finalize(object);
+}
+
+void ClassInit(gpointer klass, gpointer)
+{
+    g_parentClass = static_cast<GstVideoSinkClass*>(g_type_class_peek_parent(klass));
+    G_OBJECT_CLASS(klass)->finalize = Finalize;
+    GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
+    gst_element_class_add_static_pad_template(elementClass, &g_sinkTemplate);
+    gst_element_class_set_static_metadata(elementClass, "Brantlow video renderer", "Sink/Video",
+        "Keeps the frame to show for the player's video window", "Brantlow Vuzu");
+    GST_BASE_SINK_CLASS(klass)->set_caps = SetCaps;
+    GST_VIDEO_SINK_CLASS(klass)->show_frame = ShowFrame;
+}
+
+void InstanceInit(GTypeInstance* instance, gpointer)
+{
+    BrantlowVideoRenderer* self = Cast(instance);
+    g_mutex_init(&self->mutex);
+    g_cond_init(&self->frameShown);
+    self->lastSample = nullptr;
+    self->frameCount = 0;
+    self->pendingDrop = GST_CLOCK_TIME_NONE;
+    self->dropUntil = GST_CLOCK_TIME_NONE;
+    self->caps = nullptr;
+    gst_video_info_init(&self->info);
+    GstPad* pad = GST_BASE_SINK_PAD(self);
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH), DropEarlyFrames, self, nullptr);
+}
+
+gboolean PluginInit(GstPlugin* plugin)
+{
+    return gst_element_register(plugin, kVideoRendererFactory, GST_RANK_NONE, VideoRendererType());
+}
+
+} // namespace
+
+GType VideoRendererType()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        g_rendererType = g_type_register_static_simple(GST_TYPE_VIDEO_SINK, "BrantlowVideoRenderer",
+            sizeof(BrantlowVideoRendererClass), ClassInit, sizeof(BrantlowVideoRenderer), InstanceInit, GTypeFlags(0));
+    });
+    return g_rendererType;
+}
+
+bool RegisterVideoRenderer()
+{
+    static const bool registered = gst_plugin_register_static(GST_VERSION_MAJOR, GST_VERSION_MINOR, "brantlowvideo",
+        "The player's video renderer", PluginInit, "0.1", "LGPL", "brantlow", "Brantlow Vuzu", "https://localhost/");
+    return registered;
+}
+
+bool IsVideoRenderer(GstElement* element)
+{
+    return element && G_TYPE_CHECK_INSTANCE_TYPE(element, VideoRendererType());
+}
+
+GstSample* VideoRendererLastSample(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    GstSample* sample = self->lastSample ? gst_sample_ref(self->lastSample) : nullptr;
+    g_mutex_unlock(&self->mutex);
+    return sample;
+}
+
+VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
+{
+    VideoFrameTimes times;
+    GstSample* sample = VideoRendererLastSample(renderer);
+    if (!sample)
+        return times;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    if (buffer && segment && GST_BUFFER_PTS_IS_VALID(buffer)) {
+        times.start = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        times.runningTime = gst_segment_to_running_time(segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        times.duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
+    }
+    gst_sample_unref(sample);
+    return times;
+}
+
+GstClockTime VideoRendererAverageFrameTime(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    const GstClockTime frameTime = self->info.fps_n > 0 ? gst_util_uint64_scale_int(GST_SECOND, self->info.fps_d, self->info.fps_n) : 0;
+    g_mutex_unlock(&self->mutex);
+    return frameTime;
+}
+
+std::uint64_t VideoRendererFrameCount(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    const std::uint64_t count = self->frameCount;
+    g_mutex_unlock(&self->mutex);
+    return count;
+}
+
+bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int timeoutMs)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    const gint64 deadline = g_get_monotonic_time() + gint64(timeoutMs) * G_TIME_SPAN_MILLISECOND;
+    g_mutex_lock(&self->mutex);
+    bool shown = true;
+    while (self->frameCount <= count && shown)
+        shown = g_cond_wait_until(&self->frameShown, &self->mutex, deadline);
+    shown = self->frameCount > count;
+    g_mutex_unlock(&self->mutex);
+    return shown;
+}
+
+void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    self->pendingDrop = streamTime;
+    g_mutex_unlock(&self->mutex);
+}

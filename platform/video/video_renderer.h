@@ -1,0 +1,39 @@
+#pragma once
+// The player's own video sink element ("brantlowvideosink"). It keeps the last frame it
+// rendered or prerolled, which the video window shows and tests read, and can drop the
+// frames that end before a time for demuxers that do not seek exactly. Registered inside
+// the process; no plugin file exists.
+
+#include <gst/gst.h>
+
+#include <cstdint>
+
+inline constexpr const char* kVideoRendererFactory = "brantlowvideosink";
+
+// Registers the element once per process; true when it can be made with gst_element_factory_make.
+bool RegisterVideoRenderer();
+
+GType VideoRendererType();
+bool IsVideoRenderer(GstElement* element);
+
+// The last frame shown with its caps (new reference), or null before the first one.
+GstSample* VideoRendererLastSample(GstElement* renderer);
+// Where the frame shown lies; GST_CLOCK_TIME_NONE where it cannot tell (or before a frame).
+struct VideoFrameTimes {
+    GstClockTime start = GST_CLOCK_TIME_NONE;       // stream time
+    GstClockTime duration = 0;
+    GstClockTime runningTime = GST_CLOCK_TIME_NONE;
+};
+VideoFrameTimes VideoRendererShownFrame(GstElement* renderer);
+
+// The frame time the stream announces (its frame rate), or 0 before caps or without a rate.
+GstClockTime VideoRendererAverageFrameTime(GstElement* renderer);
+
+// Frames shown since the element was made; counts prerolled frames too.
+std::uint64_t VideoRendererFrameCount(GstElement* renderer);
+// Waits until more than `count` frames have been shown; false after `timeoutMs`.
+bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int timeoutMs);
+
+// After the next flush (the one of the seek about to be sent), drops every frame whose end
+// lies at or before `streamTime`; the first frame that covers it passes and ends the dropping.
+void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime);

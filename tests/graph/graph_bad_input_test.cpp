@@ -1,0 +1,137 @@
+#include "tests/graph/graph_fixture.h"
+
+#include "platform/errors/exception.h"
+#include "platform/errors/media_errors.h"
+#include "platform/locale/locale.h"
+#include "tests/row_name.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Opens the file and returns the text the user would see, or fails the test.
+QString RenderFailure(const QString& path, HRESULT expected)
+{
+    SetThreadLocale(kLcidEnglishUs);
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    try {
+        graph.RenderFile(path);
+    } catch (const CComException& e) {
+        EXPECT_EQ(e.Error(), expected) << qPrintable(path);
+        QString text;
+        EXPECT_TRUE(e.GetErrorMessage(text, 2048));
+        return text;
+    }
+    ADD_FAILURE() << "opened " << qPrintable(path);
+    return {};
+}
+
+TEST(BadInput, MissingFile)
+{
+    const QString text = RenderFailure("/nonexistent/folder/clip.mp4", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(text.startsWith("The system cannot find the file specified.\r\n")) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith("\r\nCode: 0x80070002")) << qPrintable(text);
+}
+
+TEST(BadInput, FileThatIsNotMedia)
+{
+    QTemporaryDir folder;
+    QFile notes(folder.filePath("notes.avi"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(QByteArray("These are the coach's notes, not a video.\n").repeated(200));
+    notes.close();
+    const QString text = RenderFailure(notes.fileName(), VFW_E_UNKNOWN_FILE_TYPE);
+    EXPECT_TRUE(text.startsWith("The media type of this file is not recognized.\r\n")) << qPrintable(text);
+}
+
+TEST(BadInput, TruncatedFileWithoutItsIndex)
+{
+    // MP4 keeps its index at the end: cut off, nothing can be played.
+    const QString cut = TruncatedCopy(TestClip(DefaultClip(ClipFormat::Mp4H264)), 0.6);
+    const QString text = RenderFailure(cut, VFW_E_INVALID_FILE_FORMAT);
+    EXPECT_TRUE(text.startsWith("The file format is invalid.\r\n")) << qPrintable(text);
+}
+
+struct CutRow {
+    std::string name;
+    ClipFormat format;
+};
+
+class TruncatedFile : public ::testing::TestWithParam<CutRow> { };
+
+TEST_P(TruncatedFile, PlaysUpToWhereItBreaks)
+{
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    const int fd = graph.GetEventHandle();
+    graph.RenderFile(TruncatedCopy(TestClip(DefaultClip(GetParam().format)), 0.5));
+    // Play the last part before the break only.
+    graph.SetCurrentPosition(15 * kClipFrameTime);
+    graph.WaitForState();
+    graph.Run();
+    EventRecorder recorder;
+    const bool ended = recorder.WaitFor(graph, fd, EC_COMPLETE, 8000);
+    bool aborted = false;
+    for (const EventRecorder::Event& event : recorder.events)
+        aborted |= event.code == EC_ERRORABORT;
+    EXPECT_TRUE(ended || aborted);
+    // The frame where the file breaks off may be half decoded: judge by the position.
+    const REFERENCE_TIME reached = graph.GetCurrentPosition();
+    EXPECT_GT(reached, 20 * kClipFrameTime);
+    EXPECT_LT(reached, 74 * kClipFrameTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TruncatedFile, ::testing::Values(
+    CutRow { "AviMpeg4Mp2", ClipFormat::AviMpeg4Mp2 },
+    CutRow { "MpegPs", ClipFormat::MpegPs }
+), RowName());
+
+// Takes every decoder of a media type out of automatic selection while it lives.
+class HiddenDecoders {
+public:
+    explicit HiddenDecoders(const char* caps)
+    {
+        GstCaps* wanted = gst_caps_from_string(caps);
+        GList* decoders = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_NONE);
+        for (GList* item = decoders; item; item = item->next) {
+            auto* factory = GST_ELEMENT_FACTORY(item->data);
+            if (gst_element_factory_can_sink_any_caps(factory, wanted)) {
+                m_hidden.push_back({ GST_PLUGIN_FEATURE(gst_object_ref(factory)), gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)) });
+                gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+            }
+        }
+        gst_plugin_feature_list_free(decoders);
+        gst_caps_unref(wanted);
+    }
+    ~HiddenDecoders()
+    {
+        for (const auto& [feature, rank] : m_hidden) {
+            gst_plugin_feature_set_rank(feature, rank);
+            gst_object_unref(feature);
+        }
+    }
+
+private:
+    std::vector<std::pair<GstPluginFeature*, guint>> m_hidden;
+};
+
+TEST(BadInput, MissingDecoderNamesTheCodecAndThePackage)
+{
+    ClipRequest videoOnly = DefaultClip(ClipFormat::AviMpeg4Mp2);
+    videoOnly.audio = false;
+    const QString path = TestClip(videoOnly);
+    HiddenDecoders hidden("video/mpeg, mpegversion=(int)4, systemstream=(boolean)false");
+    EXPECT_EQ(RenderFailure(path, VFW_E_UNSUPPORTED_STREAM).toStdString(),
+        "Cannot play back the file. The format is not supported.\r\n"
+        "The DivX MPEG-4 Version 4 decoder is not installed.\r\n"
+        "Install the package gstreamer1.0-libav to play it.\r\n"
+        "Code: 0x80040265");
+}
+
+} // namespace

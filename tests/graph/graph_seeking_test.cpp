@@ -1,0 +1,244 @@
+#include "tests/graph/graph_fixture.h"
+
+#include "tests/row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+struct FormatRow {
+    std::string name;
+    ClipFormat format;
+};
+
+class FrameAccurateSeek : public ::testing::TestWithParam<FormatRow> { };
+
+// Times in frames of 40 ms; fractions land between two frames and must show the earlier.
+TEST_P(FrameAccurateSeek, ShowsTheFrameThatCoversTheTime)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(GetParam().format));
+    EXPECT_EQ(ShownFrame(graph), 0);
+
+    const double frames[] = { 13, 38.5, 59, 5.25, 1, 73.9, 0, 37 };
+    for (const double frame : frames) {
+        const REFERENCE_TIME t = REFERENCE_TIME(frame * kClipFrameTime);
+        graph.SetCurrentPosition(t);
+        graph.WaitForState();
+        EXPECT_EQ(ShownFrame(graph), int(frame)) << "seek to frame " << frame;
+        EXPECT_EQ(graph.GetCurrentPosition(), t);
+    }
+}
+
+TEST_P(FrameAccurateSeek, DurationAndFrameTimeAreTheClips)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(GetParam().format));
+    EXPECT_TRUE(graph.CanSeek());
+    EXPECT_NEAR(double(graph.GetDuration()), 75.0 * kClipFrameTime, 2.0 * kClipFrameTime);
+    EXPECT_EQ(VideoRendererAverageFrameTime(graph.FindVideoRenderer().Get()), GST_SECOND / kClipFps);
+}
+
+TEST_P(FrameAccurateSeek, StepsForwardFrameByFrame)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(GetParam().format));
+    graph.SetCurrentPosition(37 * kClipFrameTime);
+    graph.WaitForState();
+    GstPtr<GstElement> renderer = graph.FindVideoRenderer();
+    for (int frame = 38; frame <= 41; ++frame) {
+        const std::uint64_t shown = VideoRendererFrameCount(renderer.Get());
+        graph.SetCurrentPosition(graph.GetCurrentPosition() + kClipFrameTime);
+        ASSERT_TRUE(VideoRendererWaitForFrame(renderer.Get(), shown, 5000));
+        graph.WaitForState();
+        EXPECT_EQ(ShownFrame(graph), frame);
+        EXPECT_EQ(graph.GetCurrentPosition(), frame * kClipFrameTime);
+    }
+    // Running after steps starts at the stepped-to frame.
+    graph.Run();
+    graph.WaitForState();
+    graph.Pause();
+    graph.WaitForState();
+    EXPECT_GE(ShownFrame(graph), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FrameAccurateSeek, ::testing::Values(
+    FormatRow { "Mp4H264", ClipFormat::Mp4H264 },
+    FormatRow { "AviH264Mp3", ClipFormat::AviH264Mp3 },
+    FormatRow { "AviMpeg4Mp2", ClipFormat::AviMpeg4Mp2 },
+    FormatRow { "MpegPs", ClipFormat::MpegPs },
+    FormatRow { "WebmVp8", ClipFormat::WebmVp8 },
+    FormatRow { "DvAvi", ClipFormat::DvAvi }
+), RowName());
+
+} // namespace
+
+namespace {
+
+TEST(ProgramStream, FirstTimeStampIsNotZero)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::MpegPs));
+    const GstClockTime first = VideoRendererShownFrame(graph.FindVideoRenderer().Get()).start;
+    // The seek test above therefore proves positions that count from the first frame.
+    EXPECT_NE(first, GST_CLOCK_TIME_NONE);
+    EXPECT_GT(first, GST_SECOND / 10);
+    EXPECT_EQ(graph.GetCurrentPosition(), 0);
+}
+
+class StopPosition : public ::testing::TestWithParam<FormatRow> { };
+
+TEST_P(StopPosition, EndsOnTheFrameBeforeItWithComplete)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(GetParam().format));
+    const int fd = graph.GetEventHandle();
+    graph.SetCurrentPosition(10 * kClipFrameTime);
+    graph.WaitForState();
+    graph.SetStopPosition(20 * kClipFrameTime);
+    graph.Run();
+    EventRecorder recorder;
+    ASSERT_TRUE(recorder.WaitFor(graph, fd, EC_COMPLETE));
+    EXPECT_EQ(ShownFrame(graph), 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StopPosition, ::testing::Values(
+    FormatRow { "Mp4H264", ClipFormat::Mp4H264 },
+    FormatRow { "MpegPs", ClipFormat::MpegPs }
+), RowName());
+
+// Media time that passes in `wallMs` of real time while running.
+double MeasuredRate(CGraphWrapper& graph, int wallMs)
+{
+    graph.Run();
+    graph.WaitForState();
+    const REFERENCE_TIME start = graph.GetCurrentPosition();
+    QElapsedTimer timer;
+    timer.start();
+    QThread::msleep(wallMs);
+    const REFERENCE_TIME end = graph.GetCurrentPosition();
+    const qint64 elapsed = timer.elapsed();
+    graph.Pause();
+    return double(end - start) / (elapsed * 10000.0);
+}
+
+struct RateRow {
+    std::string name;
+    double rate;
+    double readBack;
+};
+
+class PlaybackRate : public ::testing::TestWithParam<RateRow> { };
+
+TEST_P(PlaybackRate, PositionAdvancesAtTheRate)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    graph.SetRate(GetParam().rate);
+    EXPECT_NEAR(graph.GetRate(), GetParam().readBack, 1e-9);
+    EXPECT_NEAR(MeasuredRate(graph, 500), GetParam().rate, GetParam().rate * 0.25 + 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PlaybackRate, ::testing::Values(
+    RateRow { "OneThirtieth", 1.0 / 30, 1.0 / 30 },
+    RateRow { "OneThird", 1.0 / 3, 1.0 / 3 },
+    RateRow { "Half", 0.5, 0.5 },
+    RateRow { "Double", 2.0, 2.0 }
+), RowName());
+
+TEST(Rate, NormalRateOnARunningGraphKeepsItRunning)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    graph.Run();
+    graph.WaitForState();
+    graph.SetRate(1.0);
+    graph.WaitForState();
+    EXPECT_EQ(graph.GetState(), kStateRunning);
+    EXPECT_EQ(graph.GetRate(), 1.0);
+}
+
+TEST(Rate, MutesAwayFromNormalAndRestoresTheVolume)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    ASSERT_TRUE(graph.SetVolume(80));
+    graph.SetRate(0.5);
+    EXPECT_EQ(graph.GetVolume(), 0);
+    graph.SetRate(2.0);
+    EXPECT_EQ(graph.GetVolume(), 0);
+    graph.SetRate(1.0);
+    EXPECT_EQ(graph.GetVolume(), 80);
+    graph.WaitForState();
+    EXPECT_EQ(graph.GetState(), kStateStopped);
+}
+
+// A live source cannot seek: the graph refuses every rate but its own.
+TEST(RateClock, PlaysARefusedRateAndReadsBackItsHundredths)
+{
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
+    g_object_set(source, "is-live", TRUE, nullptr);
+    GstElement* renderer = gst_element_factory_make(kVideoRendererFactory, nullptr);
+    graph.AddFilter(source, "source");
+    graph.AddFilter(renderer, "renderer");
+    graph.Connect(GST_OBJECT(source), nullptr, renderer);
+
+    graph.SetRate(1.0 / 3);
+    EXPECT_DOUBLE_EQ(graph.GetRate(), 0.33);
+    EXPECT_NEAR(MeasuredRate(graph, 600), 0.33, 0.09);
+    graph.SetRate(1.0);
+    EXPECT_EQ(graph.GetRate(), 1.0);
+}
+
+struct VolumeRow {
+    std::string name;
+    int set;
+    bool accepted;
+    int readBack;
+};
+
+class Volume : public ::testing::TestWithParam<VolumeRow> { };
+
+TEST_P(Volume, RoundTripsOnTheDecibelScale)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::AviH264Mp3));
+    ASSERT_TRUE(graph.SetVolume(30));
+    EXPECT_EQ(graph.SetVolume(GetParam().set), GetParam().accepted);
+    EXPECT_EQ(graph.GetVolume(), GetParam().readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Volume, ::testing::Values(
+    VolumeRow { "Full", 100, true, 100 },
+    VolumeRow { "Half", 50, true, 50 },
+    VolumeRow { "Eighty", 80, true, 80 },
+    VolumeRow { "Silence", 0, true, 0 },
+    VolumeRow { "AboveRange", 101, false, 30 },
+    VolumeRow { "BelowRange", -1, false, 30 }
+), RowName());
+
+TEST(Volume, FullVolumeIsZeroDecibels)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::AviH264Mp3));
+    ASSERT_TRUE(graph.SetVolume(100));
+    double linear = 0;
+    GstPtr<GstElement> volume = GstPtr<GstElement>::Adopt(gst_bin_get_by_name(graph.GetGraphBuilder().Get(), "audio-volume"));
+    g_object_get(volume.Get(), "volume", &linear, nullptr);
+    EXPECT_DOUBLE_EQ(linear, 1.0);
+}
+
+TEST(Volume, VideoOnlyGraphHasNone)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::DvAvi));
+    EXPECT_EQ(graph.GetVolume(), -1);
+    EXPECT_FALSE(graph.SetVolume(50));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "graph/rate_clock.h"
+
+#include "tests/row_name.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct RateRow {
+    std::string name;
+    double rate;
+    double readBack;
+};
+
+class RateClockRate : public ::testing::TestWithParam<RateRow> { };
+
+TEST_P(RateClockRate, ReadsBackInHundredths)
+{
+    CRateClock clock(GetParam().rate);
+    EXPECT_DOUBLE_EQ(clock.GetRate(), GetParam().readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RateClockRate, ::testing::Values(
+    RateRow { "Third", 1.0 / 3, 0.33 },
+    RateRow { "Thirtieth", 1.0 / 30, 0.03 },
+    RateRow { "Double", 2.0, 2.0 },
+    RateRow { "BelowOneHundredthStillRuns", 0.004, 0.01 },
+    RateRow { "ZeroKeepsTheStart", 0.0, 1.0 },
+    RateRow { "NegativeKeepsTheStart", -2.0, 1.0 }
+), RowName());
+
+// Real milliseconds a wait of `clockMs` on the clock takes.
+double WaitMs(GstClock* clock, int clockMs)
+{
+    GstClockID id = gst_clock_new_single_shot_id(clock, gst_clock_get_time(clock) + clockMs * GST_MSECOND);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(gst_clock_id_wait(id, nullptr), GST_CLOCK_OK);
+    gst_clock_id_unref(id);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+TEST(RateClockTime, WaitsLastTheirClockTimeDividedByTheRate)
+{
+    CRateClock clock(0.5);
+    EXPECT_NEAR(WaitMs(clock.Clock(), 40), 80, 25);
+    clock.SetRate(2.0);
+    EXPECT_NEAR(WaitMs(clock.Clock(), 80), 40, 25);
+}
+
+TEST(RateClockTime, UnscheduleEndsAWait)
+{
+    CRateClock clock(0.01);
+    GstClockID id = gst_clock_new_single_shot_id(clock.Clock(), gst_clock_get_time(clock.Clock()) + GST_SECOND);
+    GstClockReturn result = GST_CLOCK_OK;
+    std::thread waiter([&] { result = gst_clock_id_wait(id, nullptr); });
+    // The wait would last 100 s of real time; whether it has started or not, it ends now.
+    gst_clock_id_unschedule(id);
+    waiter.join();
+    EXPECT_EQ(result, GST_CLOCK_UNSCHEDULED);
+    gst_clock_id_unref(id);
+}
+
+} // namespace

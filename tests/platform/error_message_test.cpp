@@ -1,0 +1,110 @@
+#include "platform/errors/exception.h"
+#include "platform/errors/media_errors.h"
+#include "platform/locale/locale.h"
+#include "tests/row_name.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MessageRow {
+    std::string name;
+    HRESULT hr;
+    QString detail;
+    UINT maxChars;
+    bool composed;
+    QString text;
+};
+
+class ErrorMessage : public ::testing::TestWithParam<MessageRow> {
+protected:
+    void SetUp() override { SetThreadLocale(kLcidEnglishUs); }
+};
+
+TEST_P(ErrorMessage, ComposesTextAndCodeLine)
+{
+    const MessageRow& row = GetParam();
+    QString text = QStringLiteral("stale");
+    UINT helpContext = 77;
+    EXPECT_EQ(CComException(row.hr, row.detail).GetErrorMessage(text, row.maxChars, &helpContext), row.composed);
+    EXPECT_EQ(helpContext, 0u);
+    if (row.composed) {
+        EXPECT_EQ(text, row.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ErrorMessage, ::testing::Values(
+    MessageRow { "RuntimeText", VFW_E_UNKNOWN_FILE_TYPE, {}, 2048, true,
+        "The media type of this file is not recognized.\r\nCode: 0x80040240" },
+    MessageRow { "RuntimeTextWithCause", VFW_E_INVALID_FILE_FORMAT, "Stream ends early.", 2048, true,
+        "The file format is invalid.\r\nStream ends early.\r\nCode: 0x8004022F" },
+    MessageRow { "CauseAfterSystemText", E_FAIL, "Internal data stream error.", 2048, true,
+        "Unspecified error\r\nInternal data stream error.\r\nCode: 0x80004005" },
+    MessageRow { "CauseAlone", static_cast<HRESULT>(0x80041234u), "Internal data stream error.", 2048, true,
+        "Internal data stream error.\r\nCode: 0x80041234" },
+    MessageRow { "SystemText", E_NOINTERFACE, {}, 2048, true, "No such interface supported\r\nCode: 0x80004002" },
+    MessageRow { "Win32Code", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), {}, 2048, true,
+        "The system cannot find the file specified.\r\nCode: 0x80070002" },
+    MessageRow { "DispatchNumber", static_cast<HRESULT>(0x80040205u), {}, 2048, true, "IDispatch error #5\r\nCode: 0x80040205" },
+    MessageRow { "DispatchBaseIsUnknown", static_cast<HRESULT>(0x80040200u), {}, 2048, true,
+        "Unknown error 0x80040200\r\nCode: 0x80040200" },
+    MessageRow { "UnknownCode", static_cast<HRESULT>(0x8123ABCDu), {}, 2048, true, "Unknown error 0x8123ABCD\r\nCode: 0x8123ABCD" },
+    MessageRow { "CodeLineDroppedWhenItDoesNotFit", E_POINTER, {}, 20, true, "Invalid pointer" },
+    MessageRow { "SmallBufferWithoutSystemText", static_cast<HRESULT>(0x80040205u), {}, 20, false, {} },
+    MessageRow { "SystemTextTooLongForBuffer", E_OUTOFMEMORY, {}, 20, false, {} },
+    MessageRow { "RuntimeTextCutToBuffer", VFW_E_TIMEOUT, {}, 10, true, "A time-ou" },
+    MessageRow { "BufferOfOne", E_FAIL, {}, 1, false, {} }
+), RowName());
+
+TEST(ErrorMessageLanguage, GermanTextsCarryTheSameCodeLine)
+{
+    SetThreadLocale(kLcidGermanGermany);
+    QString text;
+    EXPECT_TRUE(CComException(VFW_E_UNKNOWN_FILE_TYPE).GetErrorMessage(text, 2048));
+    SetThreadLocale(kLcidEnglishUs);
+    EXPECT_EQ(text, "Der Medientyp dieser Datei wurde nicht erkannt.\r\nCode: 0x80040240");
+}
+
+TEST(ComException, IsCaughtAsTheBaseByReference)
+{
+    SetThreadLocale(kLcidEnglishUs);
+    try {
+        ThrowComException(E_INVALIDARG);
+    } catch (const CException& e) {
+        const auto* com = dynamic_cast<const CComException*>(&e);
+        ASSERT_NE(com, nullptr);
+        EXPECT_EQ(com->Error(), E_INVALIDARG);
+        EXPECT_STREQ(e.what(), "The parameter is incorrect.\r\nCode: 0x80070057");
+    }
+}
+
+TEST(ReportError, ShowsTheComposedTextOrTheFallbackString)
+{
+    SetThreadLocale(kLcidEnglishUs);
+    QString shown;
+    auto watch = [&shown] {
+        QTimer::singleShot(0, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            box->accept();
+        });
+    };
+
+    watch();
+    EXPECT_EQ(CComException(VFW_E_UNKNOWN_FILE_TYPE).ReportError(MB_ICONSTOP, 0), IDOK);
+    EXPECT_EQ(shown, "The media type of this file is not recognized.\nCode: 0x80040240");
+
+    shown.clear();
+    watch();
+    EXPECT_EQ(CException().ReportError(MB_OK, 100), IDOK);
+    EXPECT_EQ(shown, "Brantlow Vuzu");
+
+    EXPECT_EQ(CException().ReportError(MB_OK, 0), IDABORT);
+}
+
+} // namespace
