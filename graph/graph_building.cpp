@@ -73,8 +73,21 @@ void CGraphWrapper::RenderFile(const QString& path)
     GstElement* decoder = MakeElement("uridecodebin");
     g_object_set(decoder, "uri", uri, nullptr);
     g_free(uri);
-    g_signal_connect(decoder, "pad-added", G_CALLBACK(OnPadAdded), this);
-    gst_bin_add(GST_BIN(Pipeline()), decoder);
+    RenderSource(decoder);
+}
+
+void CGraphWrapper::RenderSource(GstElement* source)
+{
+    RequireGraph();
+    if (!source)
+        ThrowComException(E_POINTER);
+    g_signal_connect(source, "pad-added", G_CALLBACK(OnPadAdded), this);
+    if (!GST_OBJECT_PARENT(source))
+        gst_bin_add(GST_BIN(Pipeline()), source);
+    for (const GstPtr<GstPad>& pad : PadsOf(source)) {
+        if (GST_PAD_IS_SRC(pad.Get()) && !gst_pad_is_linked(pad.Get()))
+            OnPadAdded(source, pad.Get(), this);
+    }
 
     ForgetMedia();
     Preroll preroll;

@@ -50,6 +50,10 @@ public:
 
     // Building.
     void RenderFile(const QString& path);
+    // Renders every output of `source` (the pads it has and those it adds later) into the
+    // graph's renderers, adding it to the graph first where needed, and waits for the first
+    // frame as RenderFile does. For sources that are not files: timelines, saved graphs.
+    void RenderSource(GstElement* source);
     void AddFilter(GstElement* filter, const char* name);
     void RemoveFilter(GstElement* filter);
     void DisconnectFilter(GstElement* filter);

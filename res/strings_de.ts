@@ -103,6 +103,54 @@
         <source>Install the package %1 to play it.</source>
         <translation>Installieren Sie das Paket %1, um sie wiederzugeben.</translation>
     </message>
+    <message id="41200">
+        <source>Line %1 of the timeline: %2</source>
+        <translation>Zeile %1 der Zeitleiste: %2</translation>
+    </message>
+    <message id="41201">
+        <source>the text is not well-formed XML (%1).</source>
+        <translation>der Text ist kein wohlgeformtes XML (%1).</translation>
+    </message>
+    <message id="41202">
+        <source>the timeline holds no group.</source>
+        <translation>die Zeitleiste enthält keine Gruppe.</translation>
+    </message>
+    <message id="41203">
+        <source>&lt;%1&gt; does not belong here.</source>
+        <translation>&lt;%1&gt; gehört nicht hierher.</translation>
+    </message>
+    <message id="41204">
+        <source>%1=&quot;%2&quot; is not a time.</source>
+        <translation>%1=&quot;%2&quot; ist keine Zeitangabe.</translation>
+    </message>
+    <message id="41205">
+        <source>the group type &quot;%1&quot; is neither video nor audio.</source>
+        <translation>der Gruppentyp &quot;%1&quot; ist weder Video noch Audio.</translation>
+    </message>
+    <message id="41206">
+        <source>%1=&quot;%2&quot; is not a valid value.</source>
+        <translation>%1=&quot;%2&quot; ist kein gültiger Wert.</translation>
+    </message>
+    <message id="41207">
+        <source>the clip names no source file.</source>
+        <translation>der Clip nennt keine Quelldatei.</translation>
+    </message>
+    <message id="41208">
+        <source>&lt;%1&gt; ends before it starts.</source>
+        <translation>&lt;%1&gt; endet, bevor es beginnt.</translation>
+    </message>
+    <message id="41209">
+        <source>the composites are nested too deeply.</source>
+        <translation>die Kompositionen sind zu tief verschachtelt.</translation>
+    </message>
+    <message id="41210">
+        <source>The timeline file is larger than %1 MB.</source>
+        <translation>Die Zeitleistendatei ist größer als %1 MB.</translation>
+    </message>
+    <message id="41211">
+        <source>The timeline file %1 cannot be opened.</source>
+        <translation>Die Zeitleistendatei %1 kann nicht geöffnet werden.</translation>
+    </message>
     <message id="500">
         <source>Play</source>
         <translation>Wiedergabe</translation>
@@ -250,6 +298,82 @@ Geschwindigkeit 90%</translation>
 Play Rate 3%</source>
         <translation>Das Video mit 3% der Geschwindigkeit abspielen
 Geschwindigkeit 3%</translation>
+    </message>
+    <message id="41220">
+        <source>The saved graph is damaged: %1</source>
+        <translation>Der gespeicherte Graph ist beschädigt: %1</translation>
+    </message>
+    <message id="41221">
+        <source>version %1 is not known.</source>
+        <translation>Version %1 ist unbekannt.</translation>
+    </message>
+    <message id="41222">
+        <source>&quot;%1&quot; is missing at character %2.</source>
+        <translation>&quot;%1&quot; fehlt an Zeichen %2.</translation>
+    </message>
+    <message id="41223">
+        <source>a number is missing at character %1.</source>
+        <translation>an Zeichen %1 fehlt eine Zahl.</translation>
+    </message>
+    <message id="41224">
+        <source>a quoted name at character %1 is not closed.</source>
+        <translation>ein Name in Anführungszeichen an Zeichen %1 ist nicht abgeschlossen.</translation>
+    </message>
+    <message id="41225">
+        <source>&quot;%1&quot; is not a class identity.</source>
+        <translation>&quot;%1&quot; ist keine Klassenkennung.</translation>
+    </message>
+    <message id="41226">
+        <source>a block of %1 bytes runs past the end of the stream.</source>
+        <translation>ein Block von %1 Bytes reicht über das Ende des Datenstroms hinaus.</translation>
+    </message>
+    <message id="41227">
+        <source>a connection names filter %1, which the graph does not hold.</source>
+        <translation>eine Verbindung nennt den Filter %1, den der Graph nicht enthält.</translation>
+    </message>
+    <message id="41228">
+        <source>the graph holds more filters or connections than a player uses.</source>
+        <translation>der Graph enthält mehr Filter oder Verbindungen, als ein Player verwendet.</translation>
+    </message>
+    <message id="41229">
+        <source>filter %1 is listed twice.</source>
+        <translation>Filter %1 ist doppelt aufgeführt.</translation>
+    </message>
+    <message id="41212">
+        <source>The source file %1 of the timeline cannot be found.</source>
+        <translation>Die Quelldatei %1 der Zeitleiste ist nicht zu finden.</translation>
+    </message>
+    <message id="41213">
+        <source>The source file %1 of the timeline cannot be played: %2</source>
+        <translation>Die Quelldatei %1 der Zeitleiste kann nicht abgespielt werden: %2</translation>
+    </message>
+    <message id="41214">
+        <source>The timeline holds no clip to play.</source>
+        <translation>Die Zeitleiste enthält keinen abspielbaren Clip.</translation>
+    </message>
+    <message id="41230">
+        <source>The saved graph %1 cannot be opened.</source>
+        <translation>Der gespeicherte Graph %1 kann nicht geöffnet werden.</translation>
+    </message>
+    <message id="41231">
+        <source>%1 is not a saved filter graph.</source>
+        <translation>%1 ist kein gespeicherter Filtergraph.</translation>
+    </message>
+    <message id="41232">
+        <source>%1 holds no filter graph.</source>
+        <translation>%1 enthält keinen Filtergraphen.</translation>
+    </message>
+    <message id="41233">
+        <source>The saved graph names no source file.</source>
+        <translation>Der gespeicherte Graph nennt keine Quelldatei.</translation>
+    </message>
+    <message id="41234">
+        <source>The source file %1 of the saved graph cannot be found.</source>
+        <translation>Die Quelldatei %1 des gespeicherten Graphen ist nicht zu finden.</translation>
+    </message>
+    <message id="41235">
+        <source>The filter graph in %1 is larger than any a player saves.</source>
+        <translation>Der Filtergraph in %1 ist größer als jeder, den ein Player speichert.</translation>
     </message>
 </context>
 </TS>

@@ -103,6 +103,54 @@
         <source>Install the package %1 to play it.</source>
         <translation>Install the package %1 to play it.</translation>
     </message>
+    <message id="41200">
+        <source>Line %1 of the timeline: %2</source>
+        <translation>Line %1 of the timeline: %2</translation>
+    </message>
+    <message id="41201">
+        <source>the text is not well-formed XML (%1).</source>
+        <translation>the text is not well-formed XML (%1).</translation>
+    </message>
+    <message id="41202">
+        <source>the timeline holds no group.</source>
+        <translation>the timeline holds no group.</translation>
+    </message>
+    <message id="41203">
+        <source>&lt;%1&gt; does not belong here.</source>
+        <translation>&lt;%1&gt; does not belong here.</translation>
+    </message>
+    <message id="41204">
+        <source>%1=&quot;%2&quot; is not a time.</source>
+        <translation>%1=&quot;%2&quot; is not a time.</translation>
+    </message>
+    <message id="41205">
+        <source>the group type &quot;%1&quot; is neither video nor audio.</source>
+        <translation>the group type &quot;%1&quot; is neither video nor audio.</translation>
+    </message>
+    <message id="41206">
+        <source>%1=&quot;%2&quot; is not a valid value.</source>
+        <translation>%1=&quot;%2&quot; is not a valid value.</translation>
+    </message>
+    <message id="41207">
+        <source>the clip names no source file.</source>
+        <translation>the clip names no source file.</translation>
+    </message>
+    <message id="41208">
+        <source>&lt;%1&gt; ends before it starts.</source>
+        <translation>&lt;%1&gt; ends before it starts.</translation>
+    </message>
+    <message id="41209">
+        <source>the composites are nested too deeply.</source>
+        <translation>the composites are nested too deeply.</translation>
+    </message>
+    <message id="41210">
+        <source>The timeline file is larger than %1 MB.</source>
+        <translation>The timeline file is larger than %1 MB.</translation>
+    </message>
+    <message id="41211">
+        <source>The timeline file %1 cannot be opened.</source>
+        <translation>The timeline file %1 cannot be opened.</translation>
+    </message>
     <message id="500">
         <source>Play</source>
         <translation>Play</translation>
@@ -250,6 +298,82 @@ Play Rate 90%</translation>
 Play Rate 3%</source>
         <translation>Play the video at a rate of 3%
 Play Rate 3%</translation>
+    </message>
+    <message id="41220">
+        <source>The saved graph is damaged: %1</source>
+        <translation>The saved graph is damaged: %1</translation>
+    </message>
+    <message id="41221">
+        <source>version %1 is not known.</source>
+        <translation>version %1 is not known.</translation>
+    </message>
+    <message id="41222">
+        <source>&quot;%1&quot; is missing at character %2.</source>
+        <translation>&quot;%1&quot; is missing at character %2.</translation>
+    </message>
+    <message id="41223">
+        <source>a number is missing at character %1.</source>
+        <translation>a number is missing at character %1.</translation>
+    </message>
+    <message id="41224">
+        <source>a quoted name at character %1 is not closed.</source>
+        <translation>a quoted name at character %1 is not closed.</translation>
+    </message>
+    <message id="41225">
+        <source>&quot;%1&quot; is not a class identity.</source>
+        <translation>&quot;%1&quot; is not a class identity.</translation>
+    </message>
+    <message id="41226">
+        <source>a block of %1 bytes runs past the end of the stream.</source>
+        <translation>a block of %1 bytes runs past the end of the stream.</translation>
+    </message>
+    <message id="41227">
+        <source>a connection names filter %1, which the graph does not hold.</source>
+        <translation>a connection names filter %1, which the graph does not hold.</translation>
+    </message>
+    <message id="41228">
+        <source>the graph holds more filters or connections than a player uses.</source>
+        <translation>the graph holds more filters or connections than a player uses.</translation>
+    </message>
+    <message id="41229">
+        <source>filter %1 is listed twice.</source>
+        <translation>filter %1 is listed twice.</translation>
+    </message>
+    <message id="41212">
+        <source>The source file %1 of the timeline cannot be found.</source>
+        <translation>The source file %1 of the timeline cannot be found.</translation>
+    </message>
+    <message id="41213">
+        <source>The source file %1 of the timeline cannot be played: %2</source>
+        <translation>The source file %1 of the timeline cannot be played: %2</translation>
+    </message>
+    <message id="41214">
+        <source>The timeline holds no clip to play.</source>
+        <translation>The timeline holds no clip to play.</translation>
+    </message>
+    <message id="41230">
+        <source>The saved graph %1 cannot be opened.</source>
+        <translation>The saved graph %1 cannot be opened.</translation>
+    </message>
+    <message id="41231">
+        <source>%1 is not a saved filter graph.</source>
+        <translation>%1 is not a saved filter graph.</translation>
+    </message>
+    <message id="41232">
+        <source>%1 holds no filter graph.</source>
+        <translation>%1 holds no filter graph.</translation>
+    </message>
+    <message id="41233">
+        <source>The saved graph names no source file.</source>
+        <translation>The saved graph names no source file.</translation>
+    </message>
+    <message id="41234">
+        <source>The source file %1 of the saved graph cannot be found.</source>
+        <translation>The source file %1 of the saved graph cannot be found.</translation>
+    </message>
+    <message id="41235">
+        <source>The filter graph in %1 is larger than any a player saves.</source>
+        <translation>The filter graph in %1 is larger than any a player saves.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,9 @@
 #include "platform/types.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
 struct GUID {
     DWORD Data1 = 0;
@@ -20,3 +23,8 @@ using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
 inline constexpr GUID GUID_NULL {};
+
+// Reads the registry form "{B3175432-8DCD-4BED-B1B0-B22FE9F547BE}" (any letter case).
+std::optional<GUID> GuidFromString(std::u16string_view text);
+// The registry form, upper case.
+std::string GuidToString(const GUID& guid);

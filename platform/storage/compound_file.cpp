@@ -1,0 +1,83 @@
+#include "platform/storage/compound_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input.h>
+#include <gsf/gsf-utils.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+// Files with another kind of content often share the extension; the signature tells.
+constexpr std::array<unsigned char, 8> kSignature { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+
+bool HasSignature(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(kSignature.size());
+    return head.size() == qsizetype(kSignature.size())
+        && std::equal(kSignature.begin(), kSignature.end(), reinterpret_cast<const unsigned char*>(head.constData()));
+}
+
+} // namespace
+
+CompoundStream ReadCompoundFileStream(const QString& path, const char* streamName, qint64 maxBytes)
+{
+    CompoundStream result;
+    if (!QFile::exists(path) || !QFileInfo(path).isReadable()) {
+        result.status = CompoundFileStatus::CannotOpen;
+        return result;
+    }
+    if (!HasSignature(path)) {
+        result.status = CompoundFileStatus::NotCompoundFile;
+        return result;
+    }
+
+    static const bool initialised = (gsf_init(), true);
+    Q_UNUSED(initialised);
+    GError* error = nullptr;
+    GObjectPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
+    g_clear_error(&error);
+    if (!input) {
+        result.status = CompoundFileStatus::CannotOpen;
+        return result;
+    }
+    GObjectPtr<GsfInfile> storage(gsf_infile_msole_new(input.get(), &error));
+    g_clear_error(&error);
+    if (!storage) {
+        result.status = CompoundFileStatus::NotCompoundFile;
+        return result;
+    }
+    GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(storage.get(), streamName));
+    if (!stream) {
+        result.status = CompoundFileStatus::NoSuchStream;
+        return result;
+    }
+    const gsf_off_t size = gsf_input_size(stream.get());
+    if (size < 0 || size > maxBytes) {
+        result.status = CompoundFileStatus::TooLarge;
+        return result;
+    }
+    result.bytes.resize(qsizetype(size));
+    if (size > 0 && !gsf_input_read(stream.get(), size_t(size), reinterpret_cast<guint8*>(result.bytes.data()))) {
+        result.bytes.clear();
+        result.status = CompoundFileStatus::ReadFailed;
+        return result;
+    }
+    result.status = CompoundFileStatus::Ok;
+    return result;
+}
