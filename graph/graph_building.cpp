@@ -210,8 +210,15 @@ void CGraphWrapper::RenderPad(GstPad* pad)
 // Links directly where the formats meet, else through a converter of the stream's kind.
 HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
 {
-    switch (gst_pad_link(out, in)) {
+    // A pad that already streams (a decoder's) links by its templates even where its format
+    // is one the input refuses; such a link would fail at the first buffer.
+    GstCaps* streaming = gst_pad_get_current_caps(out);
+    const bool refused = streaming && !gst_pad_query_accept_caps(in, streaming);
+    if (streaming)
+        gst_caps_unref(streaming);
+    switch (refused ? GST_PAD_LINK_NOFORMAT : gst_pad_link(out, in)) {
     case GST_PAD_LINK_OK:
+        Release(out);
         return S_OK;
     case GST_PAD_LINK_WAS_LINKED:
         return VFW_E_ALREADY_CONNECTED;
@@ -231,8 +238,10 @@ HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
     const bool linked = gst_pad_link(out, convertIn) == GST_PAD_LINK_OK && gst_pad_link(convertOut, in) == GST_PAD_LINK_OK;
     gst_object_unref(convertIn);
     gst_object_unref(convertOut);
-    if (linked)
+    if (linked) {
+        Release(out);
         return S_OK;
+    }
     gst_element_set_state(converter, GST_STATE_NULL);
     gst_bin_remove(GST_BIN(Pipeline()), converter);
     return VFW_E_CANNOT_CONNECT;
@@ -270,7 +279,7 @@ void CGraphWrapper::DisconnectFilter(GstElement* filter)
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
             FlushSinks();
             const bool output = GST_PAD_IS_SRC(pad.Get());
-            gst_pad_unlink(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+            UnlinkHeld(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
         }
     }
 }
@@ -286,7 +295,7 @@ void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
             FlushSinks();
             const bool output = dir == PINDIR_OUTPUT;
-            gst_pad_unlink(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+            UnlinkHeld(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
         }
     }
 }
@@ -412,8 +421,11 @@ void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to
 }
 
 // Nothing of this graph's is cached across a topology change except the video window's
-// attachment, which the video window code makes again.
-void CGraphWrapper::RefreshInterfaces() { }
+// attachment, which the next UpdateVideoWindow makes again.
+void CGraphWrapper::RefreshInterfaces()
+{
+    ReleaseVideoWindow();
+}
 
 // Breaking a connection in a prerolled graph would leave a streaming thread parked in the
 // old chain: the sinks let go of it, and the next transport call sends data again from the
@@ -439,4 +451,37 @@ void CGraphWrapper::FlushSinks()
     }
     g_value_unset(&item);
     gst_iterator_free(iterator);
+}
+
+// A streaming thread that pushes into a pad just unlinked would stop the whole graph with a
+// not-linked error. The upstream pad is held (its data waits in a blocking probe) until it is
+// linked again or the graph goes.
+void CGraphWrapper::UnlinkHeld(GstPad* out, GstPad* in)
+{
+    {
+        std::lock_guard lock(m_heldLock);
+        if (m_heldPads.find(out) == m_heldPads.end()) {
+            const gulong probe = gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, nullptr, nullptr, nullptr);
+            m_heldPads.emplace(out, HeldPad { GstPtr<GstPad>::Share(out), probe });
+        }
+    }
+    gst_pad_unlink(out, in);
+}
+
+void CGraphWrapper::Release(GstPad* out)
+{
+    std::lock_guard lock(m_heldLock);
+    const auto held = m_heldPads.find(out);
+    if (held == m_heldPads.end())
+        return;
+    gst_pad_remove_probe(out, held->second.probe);
+    m_heldPads.erase(held);
+}
+
+void CGraphWrapper::ReleaseAllHeld()
+{
+    std::lock_guard lock(m_heldLock);
+    for (auto& [pad, held] : m_heldPads)
+        gst_pad_remove_probe(held.pad.Get(), held.probe);
+    m_heldPads.clear();
 }

@@ -1,8 +1,10 @@
 #include "graph/graph_wrapper.h"
 
 #include "graph/media_failure.h"
+#include "graph/video/video_window_control.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/video/video_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -86,7 +88,11 @@ bool CGraphWrapper::GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2)
             const GstStructure* size = gst_message_get_structure(message);
             int width = 0;
             int height = 0;
-            if (gst_structure_has_name(size, "video-size") && gst_structure_get_int(size, "width", &width)
+            if (gst_structure_has_name(size, kFullScreenLostMessage)) {
+                code = EC_FULLSCREEN_LOST;
+                param1 = 0;
+                found = true;
+            } else if (gst_structure_has_name(size, "video-size") && gst_structure_get_int(size, "width", &width)
                 && gst_structure_get_int(size, "height", &height)) {
                 code = EC_VIDEO_SIZE_CHANGED;
                 param1 = PackSize(width, height);
@@ -115,14 +121,17 @@ void CGraphWrapper::DrainToWindow()
         HandleGraphEvent(true, code, param1, param2);
 }
 
-void CGraphWrapper::HandleGraphEvent(bool, long code, LONG_PTR param1, LONG_PTR)
+void CGraphWrapper::HandleGraphEvent(bool direct, long code, LONG_PTR param1, LONG_PTR)
 {
     if (code == EC_VIDEO_SIZE_CHANGED) {
-        // The video window lays itself out again from the stored size.
         m_videoWidth = int(param1 & 0xFFFF);
         m_videoHeight = int((param1 >> 16) & 0xFFFF);
+        // Laid out at once on the interface thread, else through a posted request.
+        GstPtr<GstElement> renderer = FindVideoRenderer();
+        if (renderer)
+            m_videoWindow->VideoSizeChanged(renderer.Get(), direct);
     } else if (code == EC_FULLSCREEN_LOST) {
-        m_fullScreen = false;
+        m_videoWindow->FullScreenLost();
     }
 }
 

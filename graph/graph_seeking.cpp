@@ -41,17 +41,20 @@ REFERENCE_TIME CGraphWrapper::GetCurrentPosition()
     RequireGraph();
     if (m_seekTarget >= 0)
         return m_seekTarget;
+    // While a seek flushes the pipeline it cannot tell; the position is the one asked for.
     gint64 position = 0;
     if (!gst_element_query_position(GST_ELEMENT(Pipeline()), GST_FORMAT_TIME, &position) || position < 0)
-        return 0;
+        return m_lastPosition;
     const GstClockTime first = m_firstFrameTime;
-    return ToReferenceTime(GstClockTime(position) > first ? GstClockTime(position) - first : 0);
+    m_lastPosition = ToReferenceTime(GstClockTime(position) > first ? GstClockTime(position) - first : 0);
+    return m_lastPosition;
 }
 
 bool CGraphWrapper::SeekTo(double rate, GstClockTime start, bool accurate)
 {
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | (accurate ? GST_SEEK_FLAG_ACCURATE : 0));
-    const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE ? -1 : gint64(m_stopTime);
+    // A position past the stop shows its frame and plays on to the end of the media.
+    const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE || start > m_stopTime ? -1 : gint64(m_stopTime);
     return gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
 }
 
@@ -77,6 +80,7 @@ bool CGraphWrapper::NeedsDroppingSeek() const
 void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
 {
     RequireGraph();
+    m_lastPosition = t;
     if (!StepTo(t))
         Reposition(t);
     if (GST_STATE_TARGET(Pipeline()) != GST_STATE_PLAYING)
@@ -173,6 +177,8 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
 // the lock a non-flushing seek needs): the graph seeks again to where it is, with the stop.
 void CGraphWrapper::SetStopPosition(REFERENCE_TIME t)
 {
+    if (m_refuseStopPositions)
+        ThrowComException(E_NOTIMPL);
     RequireGraph();
     m_stopTime = m_firstFrameTime + ToNanoseconds(t);
     Reposition(GetCurrentPosition());

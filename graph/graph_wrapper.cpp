@@ -1,6 +1,8 @@
 #include "graph/graph_wrapper.h"
 
 #include "graph/rate_clock.h"
+#include "graph/video/video_window_control.h"
+#include "platform/video/video_window.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
 #include "platform/video/video_renderer.h"
@@ -15,7 +17,7 @@ constexpr GstClockTime kStateTimeout = 30 * GST_SECOND;
 
 } // namespace
 
-CGraphWrapper::CGraphWrapper() = default;
+CGraphWrapper::CGraphWrapper() : m_videoWindow(std::make_unique<CVideoWindowControl>([this] { PostFullScreenLost(); })) { }
 
 CGraphWrapper::~CGraphWrapper()
 {
@@ -33,6 +35,7 @@ void CGraphWrapper::ForgetMedia()
     m_stopped = true;
     m_firstFrameTime = 0;
     m_seekTarget = -1;
+    m_lastPosition = 0;
     m_stopTime = GST_CLOCK_TIME_NONE;
     m_graphRate = 1.0;
     m_dropMargin = GST_SECOND;
@@ -58,6 +61,8 @@ void CGraphWrapper::CreateGraph()
 // nothing can use it any more.
 void CGraphWrapper::ReleaseGraph()
 {
+    ReleaseVideoWindow();
+    ReleaseAllHeld();
     SetNotifyWindow(false);
     m_savedVolume = 0;
     m_systemClock.Reset();

@@ -8,14 +8,18 @@
 #include "graph/graph_events.h"
 #include "graph/gst_ptr.h"
 #include "platform/com/hresult.h"
+#include "platform/rect.h"
 
 #include <QString>
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 
 class CRateClock;
+class CVideoWindowControl;
+class QWidget;
 class QObject;
 
 enum PIN_DIRECTION { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 };
@@ -74,11 +78,24 @@ public:
     int GetVideoWidth() const { return m_videoWidth; }
     int GetVideoHeight() const { return m_videoHeight; }
 
+    // Video window (graph_video_window.cpp): the renderer's window in its owner.
+    void SetOwnerWindow(QWidget* owner);
+    void SetMessageDrain(QWidget* drain);
+    bool UpdateVideoWindow(bool force);
+    void ReleaseVideoWindow();
+    bool SetScaleMode(int mode);
+    bool GetVideoWindowRect(RECT* rect) const;
+    bool IsFullScreen() const;
+    bool SetFullScreen(bool on);
+
     // Seeking, rate and volume; times in 100-ns units from the first frame.
     bool CanSeek();
     REFERENCE_TIME GetCurrentPosition();
     void SetCurrentPosition(REFERENCE_TIME t);
     void SetStopPosition(REFERENCE_TIME t);
+    // Makes SetStopPosition fail (E_NOTIMPL) as a graph without stop positions does; for
+    // testing the callers that fall back to polling.
+    void RefuseStopPositions(bool refuse) { m_refuseStopPositions = refuse; }
     REFERENCE_TIME GetDuration();
     void SetRate(double rate);
     double GetRate();
@@ -102,6 +119,9 @@ private:
     void RenderPad(GstPad* pad);
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
     void WaitForPreroll(Preroll& preroll);
+    void UnlinkHeld(GstPad* out, GstPad* in);
+    void Release(GstPad* out);
+    void ReleaseAllHeld();
     void NoteFirstFrame();
     void FlushSinks();
 
@@ -112,6 +132,11 @@ private:
     bool GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2);
     void DrainToWindow();
     void HandleGraphEvent(bool direct, long code, LONG_PTR param1, LONG_PTR param2);
+
+    // Video window helpers (graph_video_window.cpp): a full screen ended from outside comes
+    // back as an event of the graph's own.
+    static constexpr const char* kFullScreenLostMessage = "brantlow-full-screen-lost";
+    void PostFullScreenLost();
 
     // Seeking helpers (graph_seeking.cpp).
     bool SeekTo(double rate, GstClockTime start, bool accurate);
@@ -126,7 +151,7 @@ private:
     GstPtr<GstPipeline> m_graph;
     std::atomic<int> m_videoWidth = 0;
     std::atomic<int> m_videoHeight = 0;
-    std::atomic<bool> m_fullScreen = false;
+    std::unique_ptr<CVideoWindowControl> m_videoWindow;
     GstPtr<GstClock> m_systemClock;
     std::unique_ptr<CRateClock> m_rateClock;
     int m_savedVolume = 0;
@@ -142,6 +167,9 @@ private:
     std::atomic<GstClockTime> m_firstFrameTime = 0;
     // The last position asked for while not running; reported until the graph runs.
     std::atomic<REFERENCE_TIME> m_seekTarget = -1;
+    // The position last known, reported while the pipeline cannot tell (during a seek).
+    std::atomic<REFERENCE_TIME> m_lastPosition = 0;
+    bool m_refuseStopPositions = false;
     std::atomic<GstClockTime> m_stopTime = GST_CLOCK_TIME_NONE;
     // How far before the target a seek of an inexact demuxer must go.
     std::atomic<GstClockTime> m_dropMargin = GST_SECOND;
@@ -152,6 +180,13 @@ private:
     std::atomic<bool> m_reflush = false;
     std::atomic<REFERENCE_TIME> m_reflushAt = 0;
     std::mutex m_buildLock;
+    // Output pads unlinked while data flows, held until they are linked again.
+    struct HeldPad {
+        GstPtr<GstPad> pad;
+        gulong probe = 0;
+    };
+    std::mutex m_heldLock;
+    std::map<GstPad*, HeldPad> m_heldPads;
     std::atomic<bool> m_notifyOn = false;
     std::atomic<bool> m_drainPosted = false;
 };

@@ -5,7 +5,7 @@
 #include "graph/timeline/xtl_reader.h"
 #include "graph/timeline/xtl_sources.h"
 #include "platform/errors/exception.h"
-#include "tests/graph/test_media.h"
+#include "tests/graph/silent_clip_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,19 +81,7 @@ private:
     GstElement* m_sink = nullptr;
 };
 
-class GesTimelineTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
-        request.frames = 50;
-        request.audio = false;
-        m_clip = TestClip(request);
-        ASSERT_FALSE(m_clip.isEmpty());
-    }
-    QString m_clip;
-    QTemporaryDir m_folder;
-};
+using GesTimelineTest = SilentClipTest;
 
 TEST_F(GesTimelineTest, PlaysTwoClipsOneAfterTheOtherWithTheRightFramesAtTheCut)
 {

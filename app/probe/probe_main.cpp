@@ -1,0 +1,142 @@
+// vuzu-probe: a file's figures, or one of its frames as a picture, without a window.
+//
+//   vuzu-probe FILE
+//   vuzu-probe FILE --grab SECONDS OUT.png [--deinterlace METHOD INTERPOLATION SHARPEN]
+
+#include "engine/video_player.h"
+#include "platform/errors/exception.h"
+#include "platform/media/media_runtime.h"
+#include "platform/video/frame_image.h"
+#include "platform/video/video_renderer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct ProbeRequest {
+    QString file;
+    std::optional<double> grabSeconds;
+    QString picture;
+    std::optional<std::array<int, 3>> deinterlace;
+};
+
+constexpr const char* kUsage
+    = "usage: vuzu-probe FILE [--grab SECONDS OUT.png [--deinterlace METHOD INTERPOLATION SHARPEN]]\n";
+
+std::optional<ProbeRequest> ParseArguments(const QStringList& arguments)
+{
+    ProbeRequest request;
+    if (arguments.size() < 2)
+        return std::nullopt;
+    request.file = arguments[1];
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        bool ok = false;
+        if (arguments[i] == u"--grab" && i + 2 < arguments.size()) {
+            request.grabSeconds = arguments[i + 1].toDouble(&ok);
+            request.picture = arguments[i + 2];
+            i += 2;
+        } else if (arguments[i] == u"--deinterlace" && i + 3 < arguments.size()) {
+            std::array<int, 3> values {};
+            ok = true;
+            for (int k = 0; k < 3 && ok; ++k)
+                values[k] = arguments[i + 1 + k].toInt(&ok);
+            request.deinterlace = values;
+            i += 3;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (request.deinterlace && !request.grabSeconds)
+        return std::nullopt;
+    return request;
+}
+
+void PrintFigures(CVideoPlayer& player)
+{
+    GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
+    int width = 0;
+    int height = 0;
+    if (GstSample* sample = renderer ? VideoRendererLastSample(renderer.Get()) : nullptr) {
+        const QSize size = DisplaySize(gst_sample_get_caps(sample));
+        width = size.width();
+        height = size.height();
+        gst_sample_unref(sample);
+    }
+    std::printf("duration=%lld\nframetime=%lld\nwidth=%d\nheight=%d\n", static_cast<long long>(player.GetDuration()),
+                static_cast<long long>(player.GetFrameTime()), width, height);
+}
+
+// The frame the renderer holds after the seek, as the picture it is meant to be seen as.
+bool GrabFrame(CVideoPlayer& player, double seconds, const QString& picture)
+{
+    GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
+    if (!renderer)
+        return false;
+    const std::uint64_t shown = VideoRendererFrameCount(renderer.Get());
+    const REFERENCE_TIME asked = REFERENCE_TIME(seconds * 1e7);
+    const REFERENCE_TIME landed = player.SeekTo(asked, false);
+    player.Graph().WaitForState();
+    // A seek to where the graph already stands shows no new frame.
+    if (landed != 0)
+        VideoRendererWaitForFrame(renderer.Get(), shown, 5000);
+    player.Graph().WaitForState();
+    GstSample* sample = VideoRendererLastSample(renderer.Get());
+    if (!sample)
+        return false;
+    FrameConverter converter;
+    const QImage image = converter.Convert(sample, DisplaySize(gst_sample_get_caps(sample)));
+    gst_sample_unref(sample);
+    return !image.isNull() && image.save(picture, "PNG");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Never shows a window: works without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const std::optional<ProbeRequest> request = ParseArguments(QApplication::arguments());
+    if (!request) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    QString error;
+    if (!InitializeMediaRuntime(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    CVideoPlayer player;
+    player.StartMonitor(nullptr);
+    int status = 0;
+    try {
+        if (request->deinterlace) {
+            const auto [method, interpolation, sharpen] = *request->deinterlace;
+            player.SetDeinterlaceSettings(method, interpolation, sharpen);
+            player.SetDeinterlace(true);
+        }
+        player.Open(request->file);
+        if (request->grabSeconds) {
+            if (!GrabFrame(player, *request->grabSeconds, request->picture)) {
+                std::fprintf(stderr, "no frame could be written to %s\n", qPrintable(request->picture));
+                status = 1;
+            }
+        } else {
+            PrintFigures(player);
+        }
+        player.Close();
+    } catch (const CException& e) {
+        QString text;
+        e.GetErrorMessage(text, 1024);
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        status = 1;
+    }
+    player.StopMonitor();
+    return status;
+}

@@ -1,0 +1,58 @@
+#include "graph/graph_wrapper.h"
+
+#include "graph/video/video_window_control.h"
+#include "platform/video/video_window.h"
+
+// The renderer's window and its placement are the video window control's; the wrapper
+// hands it the renderer of the graph it holds.
+
+void CGraphWrapper::SetOwnerWindow(QWidget* owner)
+{
+    m_videoWindow->SetOwnerWindow(owner);
+}
+
+void CGraphWrapper::SetMessageDrain(QWidget* drain)
+{
+    m_videoWindow->SetMessageDrain(drain);
+}
+
+// A graph without a video renderer (sound only) has no window to give the owner: false.
+bool CGraphWrapper::UpdateVideoWindow(bool force)
+{
+    GstPtr<GstElement> renderer = FindVideoRenderer();
+    return m_videoWindow->UpdateVideoWindow(renderer.Get(), force);
+}
+
+void CGraphWrapper::ReleaseVideoWindow()
+{
+    m_videoWindow->ReleaseVideoWindow();
+}
+
+bool CGraphWrapper::SetScaleMode(int mode)
+{
+    return m_videoWindow->SetScaleMode(mode);
+}
+
+bool CGraphWrapper::GetVideoWindowRect(RECT* rect) const
+{
+    return m_videoWindow->GetVideoWindowRect(rect);
+}
+
+bool CGraphWrapper::IsFullScreen() const
+{
+    return m_videoWindow->IsFullScreen();
+}
+
+bool CGraphWrapper::SetFullScreen(bool on)
+{
+    return m_videoWindow->SetFullScreen(on);
+}
+
+void CGraphWrapper::PostFullScreenLost()
+{
+    if (!m_graph)
+        return;
+    GstBus* bus = gst_pipeline_get_bus(Pipeline());
+    gst_bus_post(bus, gst_message_new_element(GST_OBJECT(Pipeline()), gst_structure_new_empty(kFullScreenLostMessage)));
+    gst_object_unref(bus);
+}
