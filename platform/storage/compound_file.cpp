@@ -47,7 +47,14 @@ CompoundStream ReadCompoundFileStream(const QString& path, const char* streamNam
         return result;
     }
 
-    static const bool initialised = (gsf_init(), true);
+    static const bool initialised = [] {
+        gsf_init();
+        // A damaged file is reported through the status; libgsf's own complaints about it
+        // would only fill the console.
+        g_log_set_handler("libgsf:msole", GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                          [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        return true;
+    }();
     Q_UNUSED(initialised);
     GError* error = nullptr;
     GObjectPtr<GsfInput> input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));

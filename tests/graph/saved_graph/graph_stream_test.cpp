@@ -3,6 +3,7 @@
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
 #include "platform/storage/compound_file.h"
+#include "tests/mutation.h"
 #include "tests/row_name.h"
 
 #include <QFile>
@@ -156,29 +157,7 @@ TEST_F(CompoundFileTest, TellsFilesThatAreNoCompoundFiles)
 // Mutated copies of a valid stream either parse or are refused; nothing else happens.
 TEST(GraphStream, SurvivesMutatedStreams)
 {
-    const QByteArray valid = ThreeFilterGraph().Bytes();
-    QRandomGenerator random(1218);
-    int parsed = 0;
-    int refused = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray mutated = valid;
-        for (int edits = random.bounded(1, 6); edits > 0; --edits) {
-            const int at = random.bounded(int(mutated.size()));
-            switch (random.bounded(3)) {
-            case 0: mutated[at] = char(random.bounded(256)); break;
-            case 1: mutated.remove(at, random.bounded(1, 16)); break;
-            default: mutated.insert(at, mutated.mid(random.bounded(int(mutated.size())), random.bounded(1, 32))); break;
-            }
-        }
-        try {
-            ParseGraphStream(mutated);
-            ++parsed;
-        } catch (const CComException&) {
-            ++refused;
-        }
-    }
-    EXPECT_EQ(parsed + refused, 3000);
-    EXPECT_GT(refused, 0);
+    ExpectEveryMutationReadOrRefused(ThreeFilterGraph().Bytes(), 1218, 3000, 16, [](const QByteArray& stream) { ParseGraphStream(stream); });
 }
 
 // Mutated compound files either read and parse, or are refused; nothing else happens.

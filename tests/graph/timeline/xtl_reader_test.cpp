@@ -2,6 +2,7 @@
 #include "graph/timeline/xtl_time.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "tests/mutation.h"
 #include "tests/row_name.h"
 
 #include <QRandomGenerator>
@@ -170,28 +171,7 @@ TEST(XtlReader, SurvivesMutatedFiles)
                              R"(<clip src="a.mp4" start="0" stop="2"/><clip src="b.mp4" start="2" mstop="1:00.5"/>)"
                              R"(</track><composite><track><clip src="c" start="1:00:00" stop="1:00:01"/></track></composite>)"
                              R"(</group></timeline>)";
-    QRandomGenerator random(20261218);
-    int read = 0;
-    int refused = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray mutated = valid;
-        for (int edits = random.bounded(1, 6); edits > 0; --edits) {
-            const int at = random.bounded(int(mutated.size()));
-            switch (random.bounded(3)) {
-            case 0: mutated[at] = char(random.bounded(256)); break;
-            case 1: mutated.remove(at, random.bounded(1, 8)); break;
-            default: mutated.insert(at, mutated.mid(random.bounded(int(mutated.size())), random.bounded(1, 16))); break;
-            }
-        }
-        try {
-            ReadXtl(mutated);
-            ++read;
-        } catch (const CComException&) {
-            ++refused;
-        }
-    }
-    EXPECT_EQ(read + refused, 3000);
-    EXPECT_GT(refused, 0);
+    ExpectEveryMutationReadOrRefused(valid, 20261218, 3000, 8, [](const QByteArray& xml) { ReadXtl(xml); });
 }
 
 } // namespace
