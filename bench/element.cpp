@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
 constexpr std::size_t kFrameBytes = std::size_t(kWidth) * kHeight * 4;
-constexpr int kFrames = 300;
+constexpr int kFrames = 1500;
 constexpr int kRuns = 5;
 
 GstPadProbeReturn NoteOutput(GstPad*, GstPadProbeInfo*, gpointer data)
@@ -94,7 +94,8 @@ double ElementMilliseconds(const std::vector<unsigned char>& frame)
 }
 
 // Milliseconds per picture of the processor alone, alternating the two fields as the element
-// does.
+// does and writing them into as many output buffers as the element's pool cycles through, so
+// that the figure leaves out the cache advantage of one buffer written again and again.
 double KernelMilliseconds(const std::vector<unsigned char>& frame)
 {
     CMediaType type;
@@ -106,13 +107,14 @@ double KernelMilliseconds(const std::vector<unsigned char>& frame)
     processor.SetMediaType(type);
     processor.SetMethod(3);
     processor.SetInterpolation(1);
-    std::vector<unsigned char> out(kFrameBytes);
+    constexpr int kPoolBuffers = 2;
+    std::vector<std::vector<unsigned char>> outs(kPoolBuffers, std::vector<unsigned char>(kFrameBytes));
     constexpr int kCalls = 2 * kFrames;
     for (int field = 1; field <= 2; ++field)
-        processor.Process(field, frame.data(), out.data(), LONG(kFrameBytes));
+        processor.Process(field, frame.data(), outs[field % kPoolBuffers].data(), LONG(kFrameBytes));
     const auto start = Clock::now();
     for (int call = 0; call < kCalls; ++call)
-        processor.Process(1 + call % 2, frame.data(), out.data(), LONG(kFrameBytes));
+        processor.Process(1 + call % 2, frame.data(), outs[call % kPoolBuffers].data(), LONG(kFrameBytes));
     const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
     return elapsed.count() / kCalls;
 }
