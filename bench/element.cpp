@@ -1,6 +1,7 @@
 // Pictures per second through the deinterlace element in a pipeline (appsrc to fakesink) next
 // to the bare field kernel on the same frames: 720 x 576 BGRx, method 3, interpolation 1.
 
+#include "bench/appsrc_feed.h"
 #include "deinterlace/deinterlace_element.h"
 #include "deinterlace/field_processor.h"
 
@@ -15,19 +16,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
 constexpr std::size_t kFrameBytes = std::size_t(kWidth) * kHeight * 4;
 constexpr int kFrames = 1500;
 constexpr int kRuns = 5;
-
-GstPadProbeReturn NoteOutput(GstPad*, GstPadProbeInfo*, gpointer data)
-{
-    static_cast<std::vector<Clock::time_point>*>(data)->push_back(Clock::now());
-    return GST_PAD_PROBE_OK;
-}
 
 // Milliseconds per output picture of one run; negative when the pipeline failed.
 double ElementMilliseconds(const std::vector<unsigned char>& frame)
@@ -53,29 +48,10 @@ double ElementMilliseconds(const std::vector<unsigned char>& frame)
     gst_app_src_set_caps(GST_APP_SRC(src), caps);
     gst_caps_unref(caps);
 
-    std::vector<Clock::time_point> outputs;
+    std::vector<BenchClock::time_point> outputs;
     outputs.reserve(2 * kFrames);
-    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, NoteOutput, &outputs, nullptr);
-    gst_object_unref(sinkPad);
-
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    for (int i = 0; i < kFrames; ++i) {
-        GstBuffer* buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY,
-            const_cast<unsigned char*>(frame.data()), kFrameBytes, 0, kFrameBytes, nullptr, nullptr);
-        GST_BUFFER_PTS(buffer) = GstClockTime(i) * (GST_SECOND / 25);
-        GST_BUFFER_DURATION(buffer) = GST_SECOND / 25;
-        if (gst_app_src_push_buffer(GST_APP_SRC(src), buffer) != GST_FLOW_OK)
-            break;
-    }
-    gst_app_src_end_of_stream(GST_APP_SRC(src));
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
-        static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool finished = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    if (message)
-        gst_message_unref(message);
-    gst_object_unref(bus);
+    RecordOutputTimes(sink, &outputs);
+    const bool finished = FeedToEnd(pipeline, src, frame.data(), kFrameBytes, kFrames, 60);
     gst_element_set_state(pipeline, GST_STATE_NULL);
     config.Reset();
     gst_object_unref(src);
@@ -87,10 +63,7 @@ double ElementMilliseconds(const std::vector<unsigned char>& frame)
         std::fprintf(stderr, "pipeline: %zu outputs of %d frames\n", outputs.size(), kFrames);
         return -1;
     }
-    // The first outputs warm the pool and the caches.
-    const std::size_t first = outputs.size() / 5;
-    const std::chrono::duration<double, std::milli> elapsed = outputs.back() - outputs[first];
-    return elapsed.count() / double(outputs.size() - 1 - first);
+    return MillisecondsPerOutput(outputs);
 }
 
 // Milliseconds per picture of the processor alone, alternating the two fields as the element

@@ -1,23 +1,12 @@
 #include "bench/kernels_gst.h"
 
+#include "bench/appsrc_feed.h"
+
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-GstPadProbeReturn NoteOutput(GstPad*, GstPadProbeInfo*, gpointer data)
-{
-    static_cast<std::vector<Clock::time_point>*>(data)->push_back(Clock::now());
-    return GST_PAD_PROBE_OK;
-}
-
-} // namespace
 
 double GstLinearMilliseconds(const std::string& format, int width, int height, const unsigned char* frame,
     std::size_t frameBytes, int frames)
@@ -40,32 +29,10 @@ double GstLinearMilliseconds(const std::string& format, int width, int height, c
     gst_app_src_set_caps(GST_APP_SRC(src), caps);
     gst_caps_unref(caps);
 
-    // Output times are taken where the pictures leave the element, so that start-up and
-    // shutdown of the pipeline stay out of the figure.
-    std::vector<Clock::time_point> outputs;
+    std::vector<BenchClock::time_point> outputs;
     outputs.reserve(static_cast<std::size_t>(frames));
-    GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
-    gst_pad_add_probe(sinkPad, GST_PAD_PROBE_TYPE_BUFFER, NoteOutput, &outputs, nullptr);
-    gst_object_unref(sinkPad);
-
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    const GstClockTime frameTime = GST_SECOND / 25;
-    for (int i = 0; i < frames; ++i) {
-        GstBuffer* buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<unsigned char*>(frame),
-            frameBytes, 0, frameBytes, nullptr, nullptr);
-        GST_BUFFER_PTS(buffer) = static_cast<GstClockTime>(i) * frameTime;
-        GST_BUFFER_DURATION(buffer) = frameTime;
-        if (gst_app_src_push_buffer(GST_APP_SRC(src), buffer) != GST_FLOW_OK)
-            break;
-    }
-    gst_app_src_end_of_stream(GST_APP_SRC(src));
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message = gst_bus_timed_pop_filtered(bus, 30 * GST_SECOND,
-        static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool finished = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    if (message)
-        gst_message_unref(message);
-    gst_object_unref(bus);
+    RecordOutputTimes(sink, &outputs);
+    const bool finished = FeedToEnd(pipeline, src, frame, frameBytes, frames, 30);
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(src);
     gst_object_unref(sink);
@@ -75,8 +42,5 @@ double GstLinearMilliseconds(const std::string& format, int width, int height, c
         std::fprintf(stderr, "deinterlace pipeline: %zu outputs of %d frames\n", outputs.size(), frames);
         return -1;
     }
-    // The first outputs warm the element's buffer pool and the caches.
-    const std::size_t first = outputs.size() / 5;
-    const std::chrono::duration<double, std::milli> elapsed = outputs.back() - outputs[first];
-    return elapsed.count() / static_cast<double>(outputs.size() - 1 - first);
+    return MillisecondsPerOutput(outputs);
 }

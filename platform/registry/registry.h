@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Value types, with the registry's numbers (they appear in the file as hex(N)).
@@ -56,6 +57,8 @@ void SelectUserHive(const QString& registryKey, const QString& profileName);
 // The hive file in use, or empty before SelectUserHive.
 QString UserHiveFilePath();
 
+struct HiveKey;
+
 // An open key: a path in the hive and the access it was opened with. Closing is dropping
 // the object (or Close); no file handle stays open in between.
 class RegistryKey {
@@ -83,6 +86,10 @@ public:
 
 private:
     struct Location;
+    // The name `nameAt` picks at `index` in the key's stored state, for a key opened with `needed`.
+    LSTATUS EnumName(REGSAM needed, DWORD index, QString* name, int maxNameLength,
+                     const std::function<const QString*(const HiveKey&, DWORD)>& nameAt) const;
+
     std::shared_ptr<const Location> m_location;
     REGSAM m_access = 0;
 };

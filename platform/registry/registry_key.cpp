@@ -157,26 +157,27 @@ LSTATUS RegistryKey::DeleteValue(const QString& name)
 
 LSTATUS RegistryKey::EnumValue(DWORD index, QString* name, int maxNameLength) const
 {
-    if (const LSTATUS allowed = CheckAccess(IsOpen(), m_access, KEY_QUERY_VALUE); allowed != ERROR_SUCCESS)
-        return allowed;
-    HiveKey top;
-    const HiveKey* key = nullptr;
-    if (const LSTATUS status = ReadKey(m_location->hivePath, m_location->path, &top, &key); status != ERROR_SUCCESS)
-        return status;
-    if (!key || index >= key->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    return ReturnName(key->values[index].name, name, maxNameLength);
+    return EnumName(KEY_QUERY_VALUE, index, name, maxNameLength, [](const HiveKey& key, DWORD at) -> const QString* {
+        return at < key.values.size() ? &key.values[at].name : nullptr;
+    });
 }
 
 LSTATUS RegistryKey::EnumKey(DWORD index, QString* name, int maxNameLength) const
 {
-    if (const LSTATUS allowed = CheckAccess(IsOpen(), m_access, KEY_ENUMERATE_SUB_KEYS); allowed != ERROR_SUCCESS)
+    return EnumName(KEY_ENUMERATE_SUB_KEYS, index, name, maxNameLength, [](const HiveKey& key, DWORD at) -> const QString* {
+        return at < key.subkeys.size() ? &key.subkeys[at].name : nullptr;
+    });
+}
+
+LSTATUS RegistryKey::EnumName(REGSAM needed, DWORD index, QString* name, int maxNameLength,
+                              const std::function<const QString*(const HiveKey&, DWORD)>& nameAt) const
+{
+    if (const LSTATUS allowed = CheckAccess(IsOpen(), m_access, needed); allowed != ERROR_SUCCESS)
         return allowed;
     HiveKey top;
     const HiveKey* key = nullptr;
     if (const LSTATUS status = ReadKey(m_location->hivePath, m_location->path, &top, &key); status != ERROR_SUCCESS)
         return status;
-    if (!key || index >= key->subkeys.size())
-        return ERROR_NO_MORE_ITEMS;
-    return ReturnName(key->subkeys[index].name, name, maxNameLength);
+    const QString* stored = key ? nameAt(*key, index) : nullptr;
+    return stored ? ReturnName(*stored, name, maxNameLength) : ERROR_NO_MORE_ITEMS;
 }
