@@ -1,6 +1,8 @@
 #pragma once
 // Turns a raw video frame of any format the decoders or the deinterlace element deliver into
-// an image Qt draws, scaled smoothly to the size it is shown at.
+// pixels Qt draws, scaled smoothly to the size they are shown at.
+
+#include "platform/video/frame_scaler.h"
 
 #include <gst/gst.h>
 #include <gst/video/video.h>
@@ -8,29 +10,22 @@
 #include <QImage>
 #include <QSize>
 
-// One per thread: it keeps the conversion set up for the last format and size.
+// It keeps the scaler set up for the last format and size.
 class FrameConverter {
 public:
-    FrameConverter() = default;
-    ~FrameConverter();
-    FrameConverter(const FrameConverter&) = delete;
-    FrameConverter& operator=(const FrameConverter&) = delete;
-
-    // The frame of `sample` at `size`; a null image when the sample holds no raw video.
+    // The frame of `sample` at `size`; a null image when the sample holds no raw video the
+    // scaler reads.
     QImage Convert(GstSample* sample, QSize size);
+    // The same, written as 32-bit RGB words into `size.height()` rows `bytesPerLine` apart.
+    bool ConvertInto(GstSample* sample, QSize size, std::uint8_t* rows, qsizetype bytesPerLine);
 
 private:
     bool Prepare(const GstVideoInfo& in, QSize size);
-    void Reset();
 
-    // Scaling keeps the frame's format (null when the size stays); the colour conversion
-    // then runs at the picture's size.
-    GstVideoConverter* m_scale = nullptr;
-    GstVideoConverter* m_colour = nullptr;
-    GstBuffer* m_scaledBuffer = nullptr;
+    FrameScaler m_scaler;
+    bool m_prepared = false;
     GstVideoInfo m_in {};
-    GstVideoInfo m_scaled {};
-    GstVideoInfo m_out {};
+    QSize m_size;
 };
 
 // The size a frame is meant to be seen at: its width corrected by the pixel aspect ratio.

@@ -8,10 +8,13 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -88,7 +91,7 @@ void VideoWindow::AttachRenderer(GstElement* renderer)
     const std::uint64_t seen = count > 0 ? count - 1 : 0;
     m_stopWatching = false;
     m_watcher = std::thread(&VideoWindow::WatchFrames, this, m_renderer, seen);
-    ShowFrame(Frame { SamplePtr(VideoRendererLastSample(m_renderer)), {} });
+    ShowFrame(SamplePtr(VideoRendererLastSample(m_renderer)));
 }
 
 void VideoWindow::DetachRenderer()
@@ -103,29 +106,20 @@ void VideoWindow::DetachRenderer()
 }
 
 // Streaming threads must not touch widgets: this thread learns that the renderer showed a
-// frame, converts it to an image off the widget's thread and hands it over under the lock,
-// posting one request at a time.
+// frame and hands it over under the lock, posting one request at a time. The frame is
+// converted when it is painted, straight into the window's backing store.
 void VideoWindow::WatchFrames(GstElement* renderer, std::uint64_t seen)
 {
-    SamplePtr shown;
     while (!m_stopWatching) {
         if (!VideoRendererWaitForFrame(renderer, seen, kWatchSliceMs))
             continue;
         seen = VideoRendererFrameCount(renderer);
-        Frame frame { SamplePtr(VideoRendererLastSample(renderer)), {} };
-        // A prerolled frame is shown once more when playback starts: nothing new to draw.
-        if (!frame.sample || (shown && gst_sample_get_buffer(shown.get()) == gst_sample_get_buffer(frame.sample.get())))
+        SamplePtr sample(VideoRendererLastSample(renderer));
+        if (!sample)
             continue;
-        shown.reset(gst_sample_ref(frame.sample.get()));
-        QSize size;
         {
             std::lock_guard lock(m_latestLock);
-            size = m_pictureSize;
-        }
-        frame.image = m_watchConverter.Convert(frame.sample.get(), size);
-        {
-            std::lock_guard lock(m_latestLock);
-            m_latest = std::move(frame);
+            m_latest = std::move(sample);
         }
         if (!m_framePosted.exchange(true))
             QCoreApplication::postEvent(this, new QEvent(kFrameEvent));
@@ -135,46 +129,29 @@ void VideoWindow::WatchFrames(GstElement* renderer, std::uint64_t seen)
 void VideoWindow::TakeLatestFrame()
 {
     m_framePosted = false;
-    Frame frame;
+    SamplePtr sample;
     {
         std::lock_guard lock(m_latestLock);
-        frame = std::move(m_latest);
+        sample = std::move(m_latest);
     }
-    ShowFrame(std::move(frame));
+    ShowFrame(std::move(sample));
 }
 
 void VideoWindow::ShowSample(GstSample* sample)
 {
     if (sample)
-        ShowFrame(Frame { SamplePtr(gst_sample_ref(sample)), {} });
+        ShowFrame(SamplePtr(gst_sample_ref(sample)));
 }
 
-void VideoWindow::ShowFrame(Frame frame)
+void VideoWindow::ShowFrame(SamplePtr sample)
 {
     // The renderer shows a prerolled frame a second time when it starts playing.
-    if (!frame.sample || (m_sample && gst_sample_get_buffer(frame.sample.get()) == gst_sample_get_buffer(m_sample.get())))
+    if (!sample || (m_sample && gst_sample_get_buffer(sample.get()) == gst_sample_get_buffer(m_sample.get())))
         return;
-    m_sample = std::move(frame.sample);
+    m_sample = std::move(sample);
     ++m_sampleSerial;
-    const QSize native = DisplaySize(gst_sample_get_caps(m_sample.get()));
-    if (native != m_nativeSize) {
-        m_nativeSize = native;
-        PublishPictureSize();
-    }
-    m_image = std::move(frame.image);
+    m_nativeSize = DisplaySize(gst_sample_get_caps(m_sample.get()));
     update();
-}
-
-void VideoWindow::PublishPictureSize()
-{
-    const QSize size = PictureRect().size();
-    std::lock_guard lock(m_latestLock);
-    m_pictureSize = size;
-}
-
-void VideoWindow::resizeEvent(QResizeEvent*)
-{
-    PublishPictureSize();
 }
 
 QRect VideoWindow::PictureRect() const
@@ -195,15 +172,49 @@ bool VideoWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+// Writes the frame straight into the backing store's pixels, saving a copy of every frame:
+// only into a 32-bit raster image, without scaling or rotation, and where the whole picture
+// is to be painted anyway.
+bool VideoWindow::DrawIntoBackingStore(QPainter& painter, const QRect& picture)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || engine->type() != QPaintEngine::Raster || device->devType() != QInternal::Image)
+        return false;
+    auto* backing = static_cast<QImage*>(device);
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
+        || transform.dy() != std::floor(transform.dy()))
+        return false;
+    const QRect target = picture.translated(int(transform.dx()), int(transform.dy()));
+    const QRegion clip = engine->systemClip();
+    if (!backing->isDetached() || !backing->rect().contains(target) || (!clip.isEmpty() && !(QRegion(target) - clip).isEmpty())
+        || (backing->format() != QImage::Format_RGB32 && backing->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    std::uint8_t* rows = backing->bits() + target.top() * backing->bytesPerLine() + target.left() * 4;
+    return m_converter.ConvertInto(m_sample.get(), target.size(), rows, backing->bytesPerLine());
+}
+
 void VideoWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect picture = PictureRect();
-    if (!picture.isEmpty() && (m_image.isNull() || m_image.size() != picture.size()))
-        m_image = m_converter.Convert(m_sample.get(), picture.size());
+    bool drawn = false;
+    if (!picture.isEmpty() && m_sample) {
+        drawn = DrawIntoBackingStore(painter, picture);
+        if (!drawn) {
+            if (m_image.size() != picture.size() || m_imageSerial != m_sampleSerial) {
+                m_image = m_converter.Convert(m_sample.get(), picture.size());
+                m_imageSerial = m_sampleSerial;
+            }
+            if (!m_image.isNull()) {
+                painter.drawImage(picture.topLeft(), m_image);
+                drawn = true;
+            }
+        }
+    }
     QRegion around(rect());
-    if (!picture.isEmpty() && !m_image.isNull()) {
-        painter.drawImage(picture.topLeft(), m_image);
+    if (drawn) {
         around -= picture;
         if (m_drawnSerial != m_sampleSerial) {
             m_drawnSerial = m_sampleSerial;

@@ -21,6 +21,7 @@
 #include <thread>
 
 class FullScreenFrame;
+class QPainter;
 
 class VideoWindow : public QWidget {
 public:
@@ -53,7 +54,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -69,18 +69,12 @@ private:
     };
     using SamplePtr = std::unique_ptr<GstSample, SampleUnref>;
 
-    // A frame and, when it could be made already, its image at the picture's size.
-    struct Frame {
-        SamplePtr sample;
-        QImage image;
-    };
-
     void DetachRenderer();
     void WatchFrames(GstElement* renderer, std::uint64_t seen);
     void TakeLatestFrame();
-    void ShowFrame(Frame frame);
+    void ShowFrame(SamplePtr sample);
     QRect PictureRect() const;
-    void PublishPictureSize();
+    bool DrawIntoBackingStore(QPainter& painter, const QRect& picture);
     void ForwardMouse(QMouseEvent* event);
     void ForwardKey(QKeyEvent* event);
     void LeaveFullScreen(bool lost);
@@ -89,10 +83,8 @@ private:
     std::thread m_watcher;
     std::atomic<bool> m_stopWatching = false;
     std::atomic<bool> m_framePosted = false;
-    FrameConverter m_watchConverter; // the watcher's own
     std::mutex m_latestLock;
-    Frame m_latest;      // guarded by m_latestLock
-    QSize m_pictureSize; // guarded by m_latestLock: the size the watcher converts to
+    SamplePtr m_latest; // guarded by m_latestLock
 
     SamplePtr m_sample;
     std::uint64_t m_sampleSerial = 0;
@@ -100,7 +92,9 @@ private:
     std::uint64_t m_framesDrawn = 0;
     QSize m_nativeSize;
     FrameConverter m_converter;
+    // The shown frame as an image, for paints that cannot write into the backing store.
     QImage m_image;
+    std::uint64_t m_imageSerial = 0;
 
     QPointer<QWidget> m_owner;
     QRect m_placement;

@@ -1,0 +1,367 @@
+#include "platform/video/frame_scaler.h"
+
+#include "platform/cpu_dispatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define FRAME_SCALER_SHUFFLE 1
+#endif
+
+namespace {
+
+constexpr int kRowScale = 256;
+constexpr int kColumnScale = 128;
+constexpr int kGroupWindow = 16;
+constexpr int kGroupSamples = 8;
+constexpr int kMatrixShift = 6;
+
+// Rows and columns are sampled at their centres; a subsampled component sits either on the
+// first of the full-resolution samples it covers (co-sited) or in their middle.
+double SourcePosition(int out, int outSize, int fullSize, int subsampling, bool cosited)
+{
+    const double full = (out + 0.5) * fullSize / outSize - 0.5;
+    const double scale = double(1 << subsampling);
+    return cosited ? full / scale : (full + 0.5) / scale - 0.5;
+}
+
+template <class Taps>
+void AddTap(Taps& taps, double position, int size, int scale, int step, int offset)
+{
+    position = std::clamp(position, 0.0, double(size - 1));
+    int left = int(position);
+    int weight = int(std::lround((position - left) * scale));
+    if (weight == scale) {
+        ++left;
+        weight = 0;
+    }
+    const int right = std::min(left + 1, size - 1);
+    taps.first.push_back(left * step + offset);
+    taps.second.push_back(right * step + offset);
+    taps.weight.push_back(std::uint16_t(weight));
+}
+
+PIXEL_KERNEL void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, unsigned weight,
+    std::uint8_t* __restrict out, std::size_t bytes)
+{
+    // Both products and the rounding fit in 16 bits (255 x 256 + 128), so the loop runs in
+    // 16-bit lanes.
+    const auto wa = std::uint16_t(kRowScale - weight);
+    const auto wb = std::uint16_t(weight);
+    for (std::size_t i = 0; i < bytes; ++i)
+        out[i] = std::uint8_t(std::uint16_t(a[i] * wa + b[i] * wb + kRowScale / 2) >> 8);
+}
+
+void SampleColumns(const std::uint8_t* __restrict row, const std::int32_t* __restrict first,
+    const std::int32_t* __restrict second, const std::uint16_t* __restrict weight, std::uint8_t* __restrict out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = std::uint8_t((row[first[i]] * (kColumnScale - weight[i]) + row[second[i]] * weight[i] + kColumnScale / 2) >> 7);
+}
+
+#ifdef FRAME_SCALER_SHUFFLE
+// Each group is one unaligned load, a byte shuffle and a multiply-add: the processor has no
+// fast gather, and a group's samples lie close together at any sensible scale.
+template <class Group>
+__attribute__((target("ssse3"))) void SampleGroups(const std::uint8_t* row, const Group* groups, std::size_t count, std::uint8_t* out)
+{
+    const __m128i rounding = _mm_set1_epi16(kColumnScale / 2);
+    for (std::size_t g = 0; g < count; ++g) {
+        const Group& group = groups[g];
+        const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.base));
+        const __m128i pairs = _mm_shuffle_epi8(window, _mm_load_si128(reinterpret_cast<const __m128i*>(group.pick)));
+        const __m128i sums = _mm_maddubs_epi16(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(group.weights)));
+        const __m128i samples = _mm_srli_epi16(_mm_add_epi16(sums, rounding), 7);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(samples, samples));
+        out += group.count;
+    }
+}
+
+bool HasShuffle()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+// The high half of a 16 x 16-bit product: one instruction per vector of sixteen.
+inline std::uint16_t MulHigh(std::uint16_t a, std::uint16_t b)
+{
+    return std::uint16_t((std::uint32_t(a) * b) >> 16);
+}
+
+inline std::uint32_t Saturate(std::uint16_t value)
+{
+    return std::min<std::uint32_t>(value >> kMatrixShift, 255);
+}
+
+// Every term is positive and below 2^16, and negative results saturate at 0, so the whole
+// conversion runs in 16-bit lanes.
+PIXEL_KERNEL void YuvToRgbRow(const std::uint8_t* __restrict y, const std::uint8_t* __restrict u,
+    const std::uint8_t* __restrict v, std::uint32_t* __restrict out, int count, FrameScaler::Matrix m)
+{
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t luma = MulHigh(std::uint16_t(y[i] << 8), m.y);
+        const auto cb = std::uint16_t(u[i] << 8);
+        const auto cr = std::uint16_t(v[i] << 8);
+        const std::uint16_t red = luma + MulHigh(cr, m.rv);
+        const std::uint16_t blue = luma + MulHigh(cb, m.bu);
+        const std::uint16_t greenUp = luma + m.gOffset;
+        const std::uint16_t greenDown = MulHigh(cb, m.gu) + MulHigh(cr, m.gv);
+        const std::uint16_t r = red > m.rOffset ? std::uint16_t(red - m.rOffset) : 0;
+        const std::uint16_t g = greenUp > greenDown ? std::uint16_t(greenUp - greenDown) : 0;
+        const std::uint16_t b = blue > m.bOffset ? std::uint16_t(blue - m.bOffset) : 0;
+        out[i] = 0xff000000u | Saturate(r) << 16 | Saturate(g) << 8 | Saturate(b);
+    }
+}
+
+PIXEL_KERNEL void PackRgbRow(const std::uint8_t* __restrict r, const std::uint8_t* __restrict g,
+    const std::uint8_t* __restrict b, std::uint32_t* __restrict out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = 0xff000000u | std::uint32_t(r[i]) << 16 | std::uint32_t(g[i]) << 8 | b[i];
+}
+
+// Where one component of a frame lies: its plane, size, and bytes from sample to sample.
+struct ComponentLayout {
+    int plane;
+    int width;
+    int height;
+    int step;
+    int offset;
+    int wSub;
+    int hSub;
+};
+
+bool ReadableAsStored(const GstVideoFormatInfo* format)
+{
+    if (GST_VIDEO_FORMAT_INFO_N_COMPONENTS(format) < 3 || GST_VIDEO_FORMAT_INFO_BITS(format) != 8
+        || GST_VIDEO_FORMAT_INFO_HAS_PALETTE(format) || GST_VIDEO_FORMAT_INFO_IS_COMPLEX(format))
+        return false;
+    for (int c = 0; c < 3; ++c) {
+        if (GST_VIDEO_FORMAT_INFO_DEPTH(format, c) != 8 || GST_VIDEO_FORMAT_INFO_SHIFT(format, c) != 0
+            || GST_VIDEO_FORMAT_INFO_PSTRIDE(format, c) < 1)
+            return false;
+    }
+    return true;
+}
+
+bool Unpackable(const GstVideoFormatInfo* format)
+{
+    const GstVideoFormat unpacked = format->unpack_format;
+    return format->unpack_func && (unpacked == GST_VIDEO_FORMAT_AYUV || unpacked == GST_VIDEO_FORMAT_ARGB);
+}
+
+// Unpacked rows hold A, then R G B or Y U V, a byte each, at full resolution.
+ComponentLayout LayoutOf(const GstVideoInfo& info, int component, bool unpacked)
+{
+    if (unpacked)
+        return ComponentLayout { 0, GST_VIDEO_INFO_WIDTH(&info), GST_VIDEO_INFO_HEIGHT(&info), 4, component + 1, 0, 0 };
+    return ComponentLayout { int(GST_VIDEO_INFO_COMP_PLANE(&info, component)), GST_VIDEO_INFO_COMP_WIDTH(&info, component),
+        GST_VIDEO_INFO_COMP_HEIGHT(&info, component), GST_VIDEO_INFO_COMP_PSTRIDE(&info, component),
+        int(GST_VIDEO_INFO_COMP_POFFSET(&info, component)), int(GST_VIDEO_FORMAT_INFO_W_SUB(info.finfo, component)),
+        int(GST_VIDEO_FORMAT_INFO_H_SUB(info.finfo, component)) };
+}
+
+} // namespace
+
+bool FrameScaler::Supports(const GstVideoInfo& info)
+{
+    const GstVideoFormatInfo* format = info.finfo;
+    if (!format || GST_VIDEO_FORMAT_INFO_IS_TILED(format) || GST_VIDEO_INFO_WIDTH(&info) <= 0 || GST_VIDEO_INFO_HEIGHT(&info) <= 0
+        || !(GST_VIDEO_FORMAT_INFO_IS_YUV(format) || GST_VIDEO_FORMAT_INFO_IS_RGB(format)))
+        return false;
+    return ReadableAsStored(format) || Unpackable(format);
+}
+
+// Groups as many neighbouring output samples as fit into one window; a window that would reach
+// past the row's bytes is moved back so that every load stays inside the row.
+std::vector<FrameScaler::ColumnGroup> FrameScaler::GroupColumns(const Taps& columns, std::size_t rowBytes)
+{
+    std::vector<ColumnGroup> groups;
+    if (rowBytes < std::size_t(kGroupWindow))
+        return groups;
+    const std::size_t count = columns.first.size();
+    for (std::size_t x = 0; x < count;) {
+        ColumnGroup group;
+        group.base = std::min(columns.first[x], std::int32_t(rowBytes) - kGroupWindow);
+        while (x < count && group.count < kGroupSamples && columns.second[x] - group.base < kGroupWindow) {
+            int left = columns.first[x] - group.base;
+            int right = columns.second[x] - group.base;
+            int weight = columns.weight[x];
+            int leftWeight = kColumnScale - weight;
+            // 128 does not fit the signed weight bytes: the whole weight on one sample is
+            // split over that sample twice.
+            if (weight == 0 || leftWeight == 0) {
+                left = right = weight == 0 ? left : right;
+                leftWeight = weight = kColumnScale / 2;
+            }
+            const std::size_t at = std::size_t(2 * group.count);
+            group.pick[at] = std::uint8_t(left);
+            group.pick[at + 1] = std::uint8_t(right);
+            group.weights[at] = std::int8_t(leftWeight);
+            group.weights[at + 1] = std::int8_t(weight);
+            ++group.count;
+            ++x;
+        }
+        if (group.count == 0)
+            return {}; // neighbours further apart than a window: the plain loop takes them
+        groups.push_back(group);
+    }
+    return groups;
+}
+
+bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
+{
+    if (!Supports(in) || size.isEmpty())
+        return false;
+    m_width = size.width();
+    m_height = size.height();
+    m_yuv = GST_VIDEO_INFO_IS_YUV(&in);
+    const int width = GST_VIDEO_INFO_WIDTH(&in);
+    const int height = GST_VIDEO_INFO_HEIGHT(&in);
+    const auto site = GST_VIDEO_INFO_CHROMA_SITE(&in);
+    const bool hCosited = (site & GST_VIDEO_CHROMA_SITE_H_COSITED) != 0;
+    const bool vCosited = (site & GST_VIDEO_CHROMA_SITE_V_COSITED) != 0;
+
+    m_unpack = !ReadableAsStored(in.finfo);
+    m_planes.assign(m_unpack ? 1 : GST_VIDEO_INFO_N_PLANES(&in), Plane {});
+    for (int c = 0; c < 3; ++c) {
+        const ComponentLayout layout = LayoutOf(in, c, m_unpack);
+        Component& component = m_components[std::size_t(c)];
+        component = Component {};
+        component.plane = layout.plane;
+        component.offset = layout.offset;
+        for (int x = 0; x < m_width; ++x)
+            AddTap(component.columns, SourcePosition(x, m_width, width, layout.wSub, hCosited), layout.width, kColumnScale,
+                layout.step, layout.offset);
+        const auto& weights = component.columns.weight;
+        component.direct = layout.step == 1 && layout.width == m_width
+            && std::all_of(weights.begin(), weights.end(), [](auto w) { return w == 0; });
+
+        Plane& plane = m_planes[std::size_t(component.plane)];
+        plane.rowBytes = std::max(plane.rowBytes, std::size_t(layout.offset + (layout.width - 1) * layout.step + 1));
+        if (plane.rows.first.empty()) {
+            for (int y = 0; y < m_height; ++y)
+                AddTap(plane.rows, SourcePosition(y, m_height, height, layout.hSub, vCosited), layout.height, kRowScale, 1, 0);
+        }
+    }
+    for (std::size_t slot = 0; slot < m_unpacked.size(); ++slot) {
+        m_unpacked[slot].assign(m_unpack ? std::size_t(width) * 4 : 0, 0);
+        m_unpackedRow[slot] = -1;
+    }
+    for (Plane& plane : m_planes)
+        plane.blended.resize(plane.rowBytes);
+#ifdef FRAME_SCALER_SHUFFLE
+    if (HasShuffle()) {
+        for (Component& component : m_components) {
+            if (!component.direct)
+                component.groups = GroupColumns(component.columns, m_planes[std::size_t(component.plane)].rowBytes);
+        }
+    }
+#endif
+    // A group stores eight samples even when it holds fewer.
+    for (auto& samples : m_samples)
+        samples.resize(std::size_t(m_width + kGroupSamples));
+
+    if (m_yuv) {
+        gdouble kr = 0.299;
+        gdouble kb = 0.114;
+        gst_video_color_matrix_get_Kr_Kb(in.colorimetry.matrix, &kr, &kb);
+        gint offsets[GST_VIDEO_MAX_COMPONENTS];
+        gint scales[GST_VIDEO_MAX_COMPONENTS];
+        gst_video_color_range_offsets(in.colorimetry.range, in.finfo, offsets, scales);
+        const double kg = 1.0 - kr - kb;
+        const double luma = 255.0 / scales[0];
+        const double chroma = 255.0 / scales[1];
+        const double rv = chroma * 2 * (1 - kr);
+        const double gu = chroma * 2 * kb * (1 - kb) / kg;
+        const double gv = chroma * 2 * kr * (1 - kr) / kg;
+        const double bu = chroma * 2 * (1 - kb);
+        // A sample s times a coefficient k is MulHigh(s << 8, k << 14): k x s in the matrix's
+        // fixed point, with 6 fraction bits.
+        constexpr double coefficient = 1 << (16 - 8 + kMatrixShift);
+        constexpr double unit = 1 << kMatrixShift;
+        const auto word = [](double value) { return std::uint16_t(std::lround(value)); };
+        const double yBias = luma * offsets[0] * unit - unit / 2; // takes the rounding too
+        m_matrix = Matrix { word(luma * coefficient), word(rv * coefficient), word(gu * coefficient), word(gv * coefficient),
+            word(bu * coefficient), word(yBias + rv * 128 * unit), word((gu + gv) * 128 * unit - yBias),
+            word(yBias + bu * 128 * unit) };
+    }
+    return true;
+}
+
+// A stored row, or the row unpacked into `slot`, which keeps it while the next output rows
+// need it again.
+const std::uint8_t* FrameScaler::SourceRow(const GstVideoFrame& frame, int planeIndex, int row, int slot)
+{
+    if (!m_unpack) {
+        const auto* data = static_cast<const std::uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, planeIndex));
+        return data + row * std::ptrdiff_t(GST_VIDEO_FRAME_PLANE_STRIDE(&frame, planeIndex));
+    }
+    for (std::size_t kept = 0; kept < m_unpacked.size(); ++kept) {
+        if (m_unpackedRow[kept] == row)
+            return m_unpacked[kept].data();
+    }
+    const std::size_t into = std::size_t(slot);
+    const GstVideoFormatInfo* format = frame.info.finfo;
+    format->unpack_func(format, GST_VIDEO_PACK_FLAG_NONE, m_unpacked[into].data(), frame.data, frame.info.stride, 0, row,
+        GST_VIDEO_FRAME_WIDTH(&frame));
+    m_unpackedRow[into] = row;
+    return m_unpacked[into].data();
+}
+
+const std::uint8_t* FrameScaler::BlendedRow(const GstVideoFrame& frame, int planeIndex, int outRow)
+{
+    Plane& plane = m_planes[std::size_t(planeIndex)];
+    const std::size_t row = std::size_t(outRow);
+    const unsigned weight = plane.rows.weight[row];
+    const int firstRow = plane.rows.first[row];
+    const int secondRow = plane.rows.second[row];
+    // Rows go down the frame: the second of one output row is the first of a later one, so it
+    // is unpacked into the other slot.
+    const int firstSlot = m_unpack && m_unpackedRow[1] == firstRow ? 1 : 0;
+    const std::uint8_t* first = SourceRow(frame, planeIndex, firstRow, firstSlot);
+    if (weight == 0)
+        return first;
+    BlendRows(first, SourceRow(frame, planeIndex, secondRow, 1 - firstSlot), weight, plane.blended.data(), plane.rowBytes);
+    return plane.blended.data();
+}
+
+void FrameScaler::SampleRow(const Component& component, const std::uint8_t* row, std::uint8_t* out) const
+{
+#ifdef FRAME_SCALER_SHUFFLE
+    if (!component.groups.empty()) {
+        SampleGroups(row, component.groups.data(), component.groups.size(), out);
+        return;
+    }
+#endif
+    SampleColumns(row, component.columns.first.data(), component.columns.second.data(), component.columns.weight.data(), out, m_width);
+}
+
+void FrameScaler::Scale(const GstVideoFrame& frame, std::uint8_t* rows, std::ptrdiff_t bytesPerLine)
+{
+    std::array<const std::uint8_t*, GST_VIDEO_MAX_PLANES> planeRows {};
+    for (int y = 0; y < m_height; ++y) {
+        for (std::size_t p = 0; p < m_planes.size(); ++p)
+            planeRows[p] = BlendedRow(frame, int(p), y);
+        std::array<const std::uint8_t*, 3> samples {};
+        for (std::size_t c = 0; c < 3; ++c) {
+            const Component& component = m_components[c];
+            const std::uint8_t* row = planeRows[std::size_t(component.plane)];
+            if (component.direct) {
+                samples[c] = row + component.offset;
+                continue;
+            }
+            SampleRow(component, row, m_samples[c].data());
+            samples[c] = m_samples[c].data();
+        }
+        auto* out = reinterpret_cast<std::uint32_t*>(rows + y * bytesPerLine);
+        if (m_yuv)
+            YuvToRgbRow(samples[0], samples[1], samples[2], out, m_width, m_matrix);
+        else
+            PackRgbRow(samples[0], samples[1], samples[2], out, m_width);
+    }
+}
