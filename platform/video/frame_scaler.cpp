@@ -18,11 +18,12 @@ constexpr int kGroupWindow = 16;
 constexpr int kGroupSamples = 8;
 constexpr int kMatrixShift = 6;
 
-// Rows and columns are sampled at their centres; a subsampled component sits either on the
-// first of the full-resolution samples it covers (co-sited) or in their middle.
-double SourcePosition(int out, int outSize, int fullSize, int subsampling, bool cosited)
+// Where output position `centre` (0.5 is the middle of the first pixel) falls in a component:
+// a subsampled component sits either on the first of the full-resolution samples it covers
+// (co-sited) or in their middle.
+double SourcePosition(double centre, int outSize, int fullSize, int subsampling, bool cosited)
 {
-    const double full = (out + 0.5) * fullSize / outSize - 0.5;
+    const double full = centre * fullSize / outSize - 0.5;
     const double scale = double(1 << subsampling);
     return cosited ? full / scale : (full + 0.5) / scale - 0.5;
 }
@@ -54,17 +55,26 @@ PIXEL_KERNEL void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t
         out[i] = std::uint8_t(std::uint16_t(a[i] * wa + b[i] * wb + kRowScale / 2) >> 8);
 }
 
+// Each sample goes out twice when `paired`: one chroma sample for each two output pixels.
 void SampleColumns(const std::uint8_t* __restrict row, const std::int32_t* __restrict first,
-    const std::int32_t* __restrict second, const std::uint16_t* __restrict weight, std::uint8_t* __restrict out, int count)
+    const std::int32_t* __restrict second, const std::uint16_t* __restrict weight, std::uint8_t* __restrict out, std::size_t count,
+    bool paired)
 {
-    for (int i = 0; i < count; ++i)
-        out[i] = std::uint8_t((row[first[i]] * (kColumnScale - weight[i]) + row[second[i]] * weight[i] + kColumnScale / 2) >> 7);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto sample = std::uint8_t((row[first[i]] * (kColumnScale - weight[i]) + row[second[i]] * weight[i] + kColumnScale / 2) >> 7);
+        if (paired) {
+            out[2 * i] = sample;
+            out[2 * i + 1] = sample;
+        } else {
+            out[i] = sample;
+        }
+    }
 }
 
 #ifdef FRAME_SCALER_SHUFFLE
 // Each group is one unaligned load, a byte shuffle and a multiply-add: the processor has no
 // fast gather, and a group's samples lie close together at any sensible scale.
-template <class Group>
+template <bool paired, class Group>
 __attribute__((target("ssse3"))) void SampleGroups(const std::uint8_t* row, const Group* groups, std::size_t count, std::uint8_t* out)
 {
     const __m128i rounding = _mm_set1_epi16(kColumnScale / 2);
@@ -73,9 +83,15 @@ __attribute__((target("ssse3"))) void SampleGroups(const std::uint8_t* row, cons
         const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + group.base));
         const __m128i pairs = _mm_shuffle_epi8(window, _mm_load_si128(reinterpret_cast<const __m128i*>(group.pick)));
         const __m128i sums = _mm_maddubs_epi16(pairs, _mm_load_si128(reinterpret_cast<const __m128i*>(group.weights)));
-        const __m128i samples = _mm_srli_epi16(_mm_add_epi16(sums, rounding), 7);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(samples, samples));
-        out += group.count;
+        const __m128i words = _mm_srli_epi16(_mm_add_epi16(sums, rounding), 7);
+        const __m128i samples = _mm_packus_epi16(words, words);
+        if constexpr (paired) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(samples, samples));
+            out += 2 * group.count;
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), samples);
+            out += group.count;
+        }
     }
 }
 
@@ -234,18 +250,24 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
         component = Component {};
         component.plane = layout.plane;
         component.offset = layout.offset;
-        for (int x = 0; x < m_width; ++x)
-            AddTap(component.columns, SourcePosition(x, m_width, width, layout.wSub, hCosited), layout.width, kColumnScale,
+        // Chroma at half the width or less is taken once for every two output pixels: half the
+        // work, and no less detail than the frame holds.
+        component.paired = layout.wSub > 0 && m_width > 1;
+        const int columns = component.paired ? (m_width + 1) / 2 : m_width;
+        for (int x = 0; x < columns; ++x) {
+            const double centre = component.paired ? 2.0 * x + 1 : x + 0.5;
+            AddTap(component.columns, SourcePosition(centre, m_width, width, layout.wSub, hCosited), layout.width, kColumnScale,
                 layout.step, layout.offset);
+        }
         const auto& weights = component.columns.weight;
-        component.direct = layout.step == 1 && layout.width == m_width
+        component.direct = !component.paired && layout.step == 1 && layout.width == m_width
             && std::all_of(weights.begin(), weights.end(), [](auto w) { return w == 0; });
 
         Plane& plane = m_planes[std::size_t(component.plane)];
         plane.rowBytes = std::max(plane.rowBytes, std::size_t(layout.offset + (layout.width - 1) * layout.step + 1));
         if (plane.rows.first.empty()) {
             for (int y = 0; y < m_height; ++y)
-                AddTap(plane.rows, SourcePosition(y, m_height, height, layout.hSub, vCosited), layout.height, kRowScale, 1, 0);
+                AddTap(plane.rows, SourcePosition(y + 0.5, m_height, height, layout.hSub, vCosited), layout.height, kRowScale, 1, 0);
         }
     }
     for (std::size_t slot = 0; slot < m_unpacked.size(); ++slot) {
@@ -262,9 +284,9 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
         }
     }
 #endif
-    // A group stores eight samples even when it holds fewer.
+    // A group stores eight samples (sixteen when paired) even when it holds fewer.
     for (auto& samples : m_samples)
-        samples.resize(std::size_t(m_width + kGroupSamples));
+        samples.resize(std::size_t(m_width + 2 * kGroupSamples));
 
     if (m_yuv) {
         gdouble kr = 0.299;
@@ -334,11 +356,15 @@ void FrameScaler::SampleRow(const Component& component, const std::uint8_t* row,
 {
 #ifdef FRAME_SCALER_SHUFFLE
     if (!component.groups.empty()) {
-        SampleGroups(row, component.groups.data(), component.groups.size(), out);
+        if (component.paired)
+            SampleGroups<true>(row, component.groups.data(), component.groups.size(), out);
+        else
+            SampleGroups<false>(row, component.groups.data(), component.groups.size(), out);
         return;
     }
 #endif
-    SampleColumns(row, component.columns.first.data(), component.columns.second.data(), component.columns.weight.data(), out, m_width);
+    const Taps& columns = component.columns;
+    SampleColumns(row, columns.first.data(), columns.second.data(), columns.weight.data(), out, columns.first.size(), component.paired);
 }
 
 void FrameScaler::Scale(const GstVideoFrame& frame, std::uint8_t* rows, std::ptrdiff_t bytesPerLine)

@@ -51,6 +51,7 @@ private:
         int plane = 0;
         Taps columns; // byte offsets into the plane's blended row, one per output column
         std::vector<ColumnGroup> groups; // the same taps for the vector loop; empty if unused
+        bool paired = false; // one sample for each two output columns
         bool direct = false; // the blended row itself is the output row of this component
         int offset = 0; // of the component's first byte in a direct row
     };

@@ -30,9 +30,11 @@ GstVideoSinkClass* g_parentClass = nullptr;
 
 BrantlowVideoRenderer* Cast(gpointer object) { return reinterpret_cast<BrantlowVideoRenderer*>(object); }
 
-// Planar and packed formats whose luma the frame readers understand; anything else gets a
-// colour converter in front when the graph is built.
-constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV12, Y42B, Y444, Y41B, BGRx, RGBx, BGRA, RGBA }, "
+// The layouts the window draws without conversion: the decoders' usual ones and everything
+// the deinterlace element delivers; anything else gets a colour converter in front when the
+// graph is built.
+constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV12, Y42B, Y444, Y41B, YUY2, UYVY, BGRx, RGBx, "
+                                  "BGRA, RGBA, BGR, RGB, RGB16, RGB15 }, "
                                   "width=(int)[ 1, 32767 ], height=(int)[ 1, 32767 ], framerate=(fraction)[ 0/1, 2147483647/1 ]";
 
 GstStaticPadTemplate g_sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(kSinkCaps));

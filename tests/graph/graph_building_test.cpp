@@ -135,7 +135,7 @@ TEST(ConnectFilters, AddsAColourConverterWhereFormatsDoNotMeet)
     graph.ResetGraph(false);
     GstElement* source = Make("videotestsrc");
     GstElement* format = Make("capsfilter");
-    GstCaps* caps = gst_caps_from_string("video/x-raw,format=YUY2");
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=GRAY8");
     g_object_set(format, "caps", caps, nullptr);
     gst_caps_unref(caps);
     GstElement* renderer = Make(kVideoRendererFactory);
