@@ -394,14 +394,16 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
         GstPtr<GstPad> outThrough = FindPin(through, PINDIR_OUTPUT);
         if (!outThrough)
             return E_NOINTERFACE;
-        hr = LinkIntelligent(outPin.Get(), inThrough.Get());
+        // Downstream first: data let through by the upstream link (a held pad lets go of
+        // its buffer at once) must find the rest of the chain in place.
+        hr = inTo ? LinkIntelligent(outThrough.Get(), inTo.Get()) : E_POINTER;
         if (FAILED(hr))
             return hr;
-        hr = inTo ? LinkIntelligent(outThrough.Get(), inTo.Get()) : E_POINTER;
+        hr = LinkIntelligent(outPin.Get(), inThrough.Get());
         if (FAILED(hr)) {
-            // Leave no half-made connection: the from pad and through's input are free again.
-            if (GstPtr<GstPad> peer = Peer(outPin.Get()))
-                gst_pad_unlink(outPin.Get(), peer.Get());
+            // Leave no half-made connection: through's output and the to pad are free again.
+            if (GstPtr<GstPad> peer = Peer(outThrough.Get()))
+                gst_pad_unlink(outThrough.Get(), peer.Get());
             return hr;
         }
     }
