@@ -133,6 +133,70 @@ PIXEL_KERNEL void YuvToRgbRow(const std::uint8_t* __restrict y, const std::uint8
     }
 }
 
+#ifdef FRAME_SCALER_SHUFFLE
+// Sixteen samples, each in the high byte of a 16-bit lane.
+__attribute__((target("avx2"))) inline __m256i LoadHigh(const std::uint8_t* bytes)
+{
+    return _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i Channel(__m256i value)
+{
+    return _mm256_min_epu16(_mm256_srli_epi16(value, kMatrixShift), _mm256_set1_epi16(255));
+}
+
+// The same conversion sixteen pixels at a time: the compiler's own vectorisation of the loop
+// above runs out of registers and spills.
+__attribute__((target("avx2"))) void YuvToRgbRowAvx2(const std::uint8_t* __restrict y, const std::uint8_t* __restrict u,
+    const std::uint8_t* __restrict v, std::uint32_t* __restrict out, int count, FrameScaler::Matrix m)
+{
+    const __m256i ky = _mm256_set1_epi16(short(m.y));
+    const __m256i krv = _mm256_set1_epi16(short(m.rv));
+    const __m256i kgu = _mm256_set1_epi16(short(m.gu));
+    const __m256i kgv = _mm256_set1_epi16(short(m.gv));
+    const __m256i kbu = _mm256_set1_epi16(short(m.bu));
+    const __m256i rOffset = _mm256_set1_epi16(short(m.rOffset));
+    const __m256i gOffset = _mm256_set1_epi16(short(m.gOffset));
+    const __m256i bOffset = _mm256_set1_epi16(short(m.bOffset));
+    const __m256i opaque = _mm256_set1_epi16(short(0xff00));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i luma = _mm256_mulhi_epu16(LoadHigh(y + i), ky);
+        const __m256i cb = LoadHigh(u + i);
+        const __m256i cr = LoadHigh(v + i);
+        const __m256i r = Channel(_mm256_subs_epu16(_mm256_add_epi16(luma, _mm256_mulhi_epu16(cr, krv)), rOffset));
+        const __m256i b = Channel(_mm256_subs_epu16(_mm256_add_epi16(luma, _mm256_mulhi_epu16(cb, kbu)), bOffset));
+        const __m256i greenDown = _mm256_add_epi16(_mm256_mulhi_epu16(cb, kgu), _mm256_mulhi_epu16(cr, kgv));
+        const __m256i g = Channel(_mm256_subs_epu16(_mm256_add_epi16(luma, gOffset), greenDown));
+        const __m256i blueGreen = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
+        const __m256i redAlpha = _mm256_or_si256(r, opaque);
+        const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);
+        const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(low, high, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_permute2x128_si256(low, high, 0x31));
+    }
+    YuvToRgbRow(y + i, u + i, v + i, out + i, count - i, m);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void ConvertRow(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint32_t* out, int count,
+    const FrameScaler::Matrix& m)
+{
+#ifdef FRAME_SCALER_SHUFFLE
+    if (HasAvx2()) {
+        YuvToRgbRowAvx2(y, u, v, out, count, m);
+        return;
+    }
+#endif
+    YuvToRgbRow(y, u, v, out, count, m);
+}
+
 PIXEL_KERNEL void PackRgbRow(const std::uint8_t* __restrict r, const std::uint8_t* __restrict g,
     const std::uint8_t* __restrict b, std::uint32_t* __restrict out, int count)
 {
@@ -386,7 +450,7 @@ void FrameScaler::Scale(const GstVideoFrame& frame, std::uint8_t* rows, std::ptr
         }
         auto* out = reinterpret_cast<std::uint32_t*>(rows + y * bytesPerLine);
         if (m_yuv)
-            YuvToRgbRow(samples[0], samples[1], samples[2], out, m_width, m_matrix);
+            ConvertRow(samples[0], samples[1], samples[2], out, m_width, m_matrix);
         else
             PackRgbRow(samples[0], samples[1], samples[2], out, m_width);
     }
