@@ -44,6 +44,48 @@ void AddTap(Taps& taps, double position, int size, int scale, int step, int offs
     taps.weight.push_back(std::uint16_t(weight));
 }
 
+// Spans of source samples, one for each output sample, where more than two fall on each:
+// bilinear taps would skip samples there and let fine detail alias.
+template <class Taps>
+bool AddBoxes(Taps& taps, int outCount, int size, int step, int offset)
+{
+    const double ratio = double(size) / outCount;
+    if (ratio <= 2)
+        return false;
+    for (int i = 0; i < outCount; ++i) {
+        const int start = std::min(int(i * ratio), size - 1);
+        const int end = std::clamp(int((i + 1) * ratio), start + 1, size);
+        taps.first.push_back(start * step + offset);
+        taps.second.push_back(end * step + offset);
+        taps.weight.push_back(0);
+    }
+    return true;
+}
+
+PIXEL_KERNEL void AddRow(const std::uint8_t* __restrict row, std::uint32_t* __restrict sums, std::size_t bytes)
+{
+    for (std::size_t i = 0; i < bytes; ++i)
+        sums[i] += row[i];
+}
+
+void AverageBoxColumns(const std::uint8_t* row, const std::int32_t* first, const std::int32_t* end, int step,
+    std::uint8_t* out, std::size_t count, bool paired)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned sum = 0;
+        for (std::int32_t at = first[i]; at < end[i]; at += step)
+            sum += row[at];
+        const unsigned samples = unsigned((end[i] - first[i]) / step);
+        const auto average = std::uint8_t((sum + samples / 2) / samples);
+        if (paired) {
+            out[2 * i] = average;
+            out[2 * i + 1] = average;
+        } else {
+            out[i] = average;
+        }
+    }
+}
+
 PIXEL_KERNEL void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, unsigned weight,
     std::uint8_t* __restrict out, std::size_t bytes)
 {
@@ -317,20 +359,23 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
         // Chroma at half the width or less is taken once for every two output pixels: half the
         // work, and no less detail than the frame holds.
         component.paired = layout.wSub > 0 && m_width > 1;
+        component.step = layout.step;
         const int columns = component.paired ? (m_width + 1) / 2 : m_width;
-        for (int x = 0; x < columns; ++x) {
+        component.boxed = AddBoxes(component.columns, columns, layout.width, layout.step, layout.offset);
+        for (int x = 0; x < columns && !component.boxed; ++x) {
             const double centre = component.paired ? 2.0 * x + 1 : x + 0.5;
             AddTap(component.columns, SourcePosition(centre, m_width, width, layout.wSub, hCosited), layout.width, kColumnScale,
                 layout.step, layout.offset);
         }
         const auto& weights = component.columns.weight;
-        component.direct = !component.paired && layout.step == 1 && layout.width == m_width
+        component.direct = !component.paired && !component.boxed && layout.step == 1 && layout.width == m_width
             && std::all_of(weights.begin(), weights.end(), [](auto w) { return w == 0; });
 
         Plane& plane = m_planes[std::size_t(component.plane)];
         plane.rowBytes = std::max(plane.rowBytes, std::size_t(layout.offset + (layout.width - 1) * layout.step + 1));
         if (plane.rows.first.empty()) {
-            for (int y = 0; y < m_height; ++y)
+            plane.boxed = AddBoxes(plane.rows, m_height, layout.height, 1, 0);
+            for (int y = 0; y < m_height && !plane.boxed; ++y)
                 AddTap(plane.rows, SourcePosition(y + 0.5, m_height, height, layout.hSub, vCosited), layout.height, kRowScale, 1, 0);
         }
     }
@@ -338,12 +383,16 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
         m_unpacked[slot].assign(m_unpack ? std::size_t(width) * 4 : 0, 0);
         m_unpackedRow[slot] = -1;
     }
-    for (Plane& plane : m_planes)
+    std::size_t widest = 0;
+    for (Plane& plane : m_planes) {
         plane.blended.resize(plane.rowBytes);
+        widest = std::max(widest, plane.rowBytes);
+    }
+    m_sums.resize(widest);
 #ifdef FRAME_SCALER_SHUFFLE
     if (HasShuffle()) {
         for (Component& component : m_components) {
-            if (!component.direct)
+            if (!component.direct && !component.boxed)
                 component.groups = GroupColumns(component.columns, m_planes[std::size_t(component.plane)].rowBytes);
         }
     }
@@ -406,6 +455,15 @@ const std::uint8_t* FrameScaler::BlendedRow(const GstVideoFrame& frame, int plan
     const unsigned weight = plane.rows.weight[row];
     const int firstRow = plane.rows.first[row];
     const int secondRow = plane.rows.second[row];
+    if (plane.boxed) {
+        std::fill_n(m_sums.begin(), plane.rowBytes, 0u);
+        for (int source = firstRow; source < secondRow; ++source)
+            AddRow(SourceRow(frame, planeIndex, source, 0), m_sums.data(), plane.rowBytes);
+        const auto rows = unsigned(secondRow - firstRow);
+        for (std::size_t i = 0; i < plane.rowBytes; ++i)
+            plane.blended[i] = std::uint8_t((m_sums[i] + rows / 2) / rows);
+        return plane.blended.data();
+    }
     // Rows go down the frame: the second of one output row is the first of a later one, so it
     // is unpacked into the other slot.
     const int firstSlot = m_unpack && m_unpackedRow[1] == firstRow ? 1 : 0;
@@ -428,6 +486,10 @@ void FrameScaler::SampleRow(const Component& component, const std::uint8_t* row,
     }
 #endif
     const Taps& columns = component.columns;
+    if (component.boxed) {
+        AverageBoxColumns(row, columns.first.data(), columns.second.data(), component.step, out, columns.first.size(), component.paired);
+        return;
+    }
     SampleColumns(row, columns.first.data(), columns.second.data(), columns.weight.data(), out, columns.first.size(), component.paired);
 }
 

@@ -33,7 +33,7 @@ public:
 
 private:
     // Two neighbouring samples and the weight of the second: out of 256 for rows, out of 128
-    // for columns.
+    // for columns. Boxed taps are spans instead, from first up to (not including) second.
     struct Taps {
         std::vector<std::int32_t> first;
         std::vector<std::int32_t> second;
@@ -52,11 +52,14 @@ private:
         Taps columns; // byte offsets into the plane's blended row, one per output column
         std::vector<ColumnGroup> groups; // the same taps for the vector loop; empty if unused
         bool paired = false; // one sample for each two output columns
+        bool boxed = false; // columns average spans of samples
         bool direct = false; // the blended row itself is the output row of this component
         int offset = 0; // of the component's first byte in a direct row
+        int step = 1; // bytes from one sample to the next
     };
     struct Plane {
         Taps rows; // row numbers, one per output row
+        bool boxed = false; // output rows average spans of rows
         std::size_t rowBytes = 0;
         std::vector<std::uint8_t> blended;
     };
@@ -76,4 +79,5 @@ private:
     std::array<Component, 3> m_components;
     std::vector<Plane> m_planes;
     std::array<std::vector<std::uint8_t>, 3> m_samples;
+    std::vector<std::uint32_t> m_sums; // of a box of rows
 };

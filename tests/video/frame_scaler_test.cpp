@@ -269,6 +269,34 @@ TEST(FrameScalerEdges, FlatFramesStayFlatAtAnySize)
     }
 }
 
+double GreenSpread(const Picture& picture)
+{
+    double sum = 0;
+    double squares = 0;
+    for (std::uint32_t pixel : picture) {
+        const double green = (pixel >> 8) & 0xff;
+        sum += green;
+        squares += green * green;
+    }
+    const double mean = sum / double(picture.size());
+    return std::sqrt(squares / double(picture.size()) - mean * mean);
+}
+
+// Shrunk eightfold, noise averages out as on a screen of that size; taking two samples of each
+// eight would keep it nearly as coarse as it was.
+TEST(FrameScalerShrinking, AveragesWhatFallsOnEachPixel)
+{
+    for (const char* format : { "I420", "BGRx", "YUY2" }) {
+        GstSample* sample = TestFrame(QString("video/x-raw,format=%1,width=256,height=256").arg(format), "snow");
+        ASSERT_NE(sample, nullptr);
+        const double before = GreenSpread(ScaledByUs(sample, 256, 256));
+        const double after = GreenSpread(ScaledByUs(sample, 32, 32));
+        gst_sample_unref(sample);
+        EXPECT_GT(before, 40) << format;
+        EXPECT_LT(after, before / 4) << format;
+    }
+}
+
 TEST(FrameScalerEdges, RefusesWhatItCannotRead)
 {
     GstVideoInfo info;
