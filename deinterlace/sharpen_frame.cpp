@@ -23,11 +23,16 @@ void FrameSharpener::RowWritten(LONG y)
 {
     if (!m_scratch)
         return;
-    m_kernel.keep(m_layout.Row(m_frame, y), ScratchRow(y), m_layout.width);
-    const LONG centre = y - 1;
-    if (centre < 1 || centre > m_layout.height - 3)
+    const BYTE* row = m_layout.Row(m_frame, y);
+    // The kernel keeps every later row while it sharpens the row above it.
+    if (y < 2) {
+        m_kernel.keep(row, ScratchRow(y), m_layout.width);
         return;
-    m_kernel.sharpen(ScratchRow(centre - 1), ScratchRow(centre), ScratchRow(y), m_layout.Row(m_frame, centre),
+    }
+    const LONG centre = y - 1;
+    if (centre > m_layout.height - 3)
+        return;
+    m_kernel.sharpen(ScratchRow(centre - 1), ScratchRow(centre), row, ScratchRow(y), m_layout.Row(m_frame, centre),
         m_layout.width);
 }
 

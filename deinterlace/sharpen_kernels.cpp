@@ -4,19 +4,36 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
-// The level is a template argument so that the compiler knows the value range of every term.
-// All terms fit in 16 bits (8 x 5 x 255 at most), and saying so lets the loops run in 16-bit
-// vector lanes. The weights sum to 4, so flat areas stay as they are.
+// floor((8L x m - (2L-1) x around) / 4) clamped to 0 .. channelMax, computed as 2L x m minus
+// the ceiling of (2L-1) x around / 4, which is whole multiples of around plus a rounded-up
+// quarter or three quarters of it: a few shifts and adds where the formula as written takes
+// two multiplications and a signed division. Every term stays under 2560, so the loops run in
+// 16-bit vector lanes. The level is a template argument so that each level gets its own
+// sequence.
 template <int level, int channelMax>
-inline int SharpenChannel(int centre, int up, int down, int left, int right)
+inline WORD SharpenChannel(WORD centre, WORD around)
 {
-    const auto around = static_cast<std::int16_t>(up + down + left + right);
-    const auto weighted = static_cast<std::int16_t>(8 * level * centre - (2 * level - 1) * around);
-    const auto v = static_cast<std::int16_t>(weighted >> 2);
-    return v < 0 ? 0 : (v > channelMax ? channelMax : v);
+    constexpr int k = 2 * level - 1;
+    const auto fraction = static_cast<WORD>((k & 3) == 1 ? (around + 3) >> 2 : around - (around >> 2));
+    const auto taken = static_cast<WORD>((k >> 2) * around + fraction);
+    const auto v = static_cast<std::int16_t>(2 * level * centre - taken);
+    return static_cast<WORD>(v < 0 ? 0 : (v > channelMax ? channelMax : v));
+}
+
+// Both bytes of a 16-bit word as two 8-bit channels, from the words at the same place in the
+// five pixels.
+template <int level>
+inline WORD SharpenBytePair(WORD centre, WORD up, WORD down, WORD left, WORD right)
+{
+    const auto lowAround = static_cast<WORD>((up & 0xFF) + (down & 0xFF) + (left & 0xFF) + (right & 0xFF));
+    const auto highAround = static_cast<WORD>((up >> 8) + (down >> 8) + (left >> 8) + (right >> 8));
+    const WORD low = SharpenChannel<level, 255>(centre & 0xFF, lowAround);
+    const WORD high = SharpenChannel<level, 255>(centre >> 8, highAround);
+    return static_cast<WORD>(low | (high << 8));
 }
 
 template <std::size_t pixelBytes>
@@ -25,17 +42,35 @@ void KeepBytes(const BYTE* row, BYTE* scratch, LONG width)
     std::memcpy(scratch, row, static_cast<std::size_t>(width) * pixelBytes);
 }
 
-// 24- and 32-bit layouts: every byte is a channel, except the fourth byte of 32-bit pixels.
+// 24- and 32-bit layouts: every byte is a channel, except the fourth byte of 32-bit pixels;
+// scratch rows are plain copies. The inner bytes are walked in 16-bit words, whose bytes split
+// into two lanes with a mask and a shift, where a walk in bytes would widen and narrow them
+// with shuffles.
 template <std::size_t pixelBytes, int level>
-ROW_KERNEL void SharpenBytes(const BYTE* __restrict previous, const BYTE* __restrict current,
-    const BYTE* __restrict next, BYTE* __restrict out, LONG width)
+PIXEL_KERNEL void SharpenBytes(const BYTE* __restrict previous, const BYTE* __restrict current,
+    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, LONG width)
 {
-    if (width < 3)
-        return;
-    const std::size_t end = static_cast<std::size_t>(width - 1) * pixelBytes;
-    for (std::size_t i = pixelBytes; i < end; ++i)
-        out[i] = static_cast<BYTE>(SharpenChannel<level, 255>(
-            current[i], previous[i], next[i], current[i - pixelBytes], current[i + pixelBytes]));
+    const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(width);
+    const std::size_t begin = pixelBytes;
+    const std::size_t end = rowBytes - pixelBytes;
+    const std::size_t words = (end - begin) / 2;
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::size_t i = begin + 2 * w;
+        const auto down = LoadWord<WORD>(nextRow + i);
+        StoreWord(nextScratch + i, down);
+        StoreWord(out + i,
+            SharpenBytePair<level>(LoadWord<WORD>(current + i), LoadWord<WORD>(previous + i), down,
+                LoadWord<WORD>(current + i - pixelBytes), LoadWord<WORD>(current + i + pixelBytes)));
+    }
+    // An odd number of inner bytes (24-bit rows) leaves the last one.
+    if ((end - begin) % 2 != 0) {
+        const std::size_t i = end - 1;
+        out[i] = static_cast<BYTE>(SharpenChannel<level, 255>(current[i],
+            static_cast<WORD>(previous[i] + nextRow[i] + current[i - pixelBytes] + current[i + pixelBytes])));
+    }
+    const std::size_t kept = begin + 2 * words;
+    std::memcpy(nextScratch, nextRow, begin);
+    std::memcpy(nextScratch + kept, nextRow + kept, rowBytes - kept);
     // Puts back the fourth bytes, which the loop above treated as a channel to stay vectorised.
     if constexpr (pixelBytes == 4) {
         const std::size_t last = static_cast<std::size_t>(width) - 1;
@@ -47,48 +82,85 @@ ROW_KERNEL void SharpenBytes(const BYTE* __restrict previous, const BYTE* __rest
 }
 
 // 16-bit layouts: blue in bits 0..4, green above it with greenBits bits, red in the five bits
-// above green. Scratch rows hold the blue, green and red planes one after the other.
+// above green. Scratch rows hold two 16-bit planes, one after the other: blue and red in the
+// low and high byte of one word, green in the other. Each pixel is so unpacked once, when its
+// row is read as the row below, and not once for each of the five pixels that read it; the
+// sums of four neighbours stay under 256 in each byte, so that blue and red are summed
+// together; and at four bytes a pixel the scratch rows of a 1920-pixel frame are small enough
+// for the first-level cache.
 template <int greenBits>
-ROW_KERNEL void KeepPlanes(const BYTE* __restrict row, BYTE* __restrict scratch, LONG width)
-{
-    constexpr int greenMax = (1 << greenBits) - 1;
-    const std::size_t pixels = static_cast<std::size_t>(width);
-    WORD* __restrict blue = reinterpret_cast<WORD*>(scratch);
-    WORD* __restrict green = blue + pixels;
-    WORD* __restrict red = green + pixels;
-    for (std::size_t x = 0; x < pixels; ++x) {
-        const WORD pixel = LoadWord<WORD>(row + 2 * x);
-        blue[x] = pixel & 31;
-        green[x] = (pixel >> 5) & greenMax;
-        red[x] = (pixel >> (5 + greenBits)) & 31;
+struct Planes {
+    static constexpr WORD greenMax = (1 << greenBits) - 1;
+    static constexpr int redShift = 5 + greenBits;
+
+    static WORD BlueAndRed(WORD pixel)
+    {
+        return static_cast<WORD>((pixel & 31) | ((pixel >> (redShift - 8)) & 0x1F00));
     }
+    static WORD Green(WORD pixel) { return static_cast<WORD>((pixel >> 5) & greenMax); }
+
+    Planes(BYTE* scratch, std::size_t pixels)
+        : blueAndRed(reinterpret_cast<WORD*>(scratch))
+        , green(blueAndRed + pixels)
+    {
+    }
+
+    void Keep(std::size_t x, WORD pixel) const
+    {
+        blueAndRed[x] = BlueAndRed(pixel);
+        green[x] = Green(pixel);
+    }
+
+    WORD* blueAndRed;
+    WORD* green;
+};
+
+template <int greenBits>
+PIXEL_KERNEL void KeepPlanes(const BYTE* __restrict row, BYTE* __restrict scratch, LONG width)
+{
+    const std::size_t pixels = static_cast<std::size_t>(width);
+    const Planes<greenBits> planes(scratch, pixels);
+    for (std::size_t x = 0; x < pixels; ++x)
+        planes.Keep(x, LoadWord<WORD>(row + 2 * x));
 }
 
-template <int level, int channelMax>
-inline int SharpenPlane(const WORD* up, const WORD* centre, const WORD* down, std::size_t i)
+inline WORD Around(const WORD* __restrict up, const WORD* __restrict centre, WORD down, std::size_t x)
 {
-    return SharpenChannel<level, channelMax>(centre[i], up[i], down[i], centre[i - 1], centre[i + 1]);
+    return static_cast<WORD>(up[x] + down + centre[x - 1] + centre[x + 1]);
 }
 
 // keepBits (bit 15 of RGB555) stay as they are in out.
 template <int greenBits, WORD keepBits, int level>
-ROW_KERNEL void SharpenPlanes(const BYTE* __restrict previous, const BYTE* __restrict current,
-    const BYTE* __restrict next, BYTE* __restrict out, LONG width)
+PIXEL_KERNEL void SharpenPlanes(const BYTE* __restrict previous, const BYTE* __restrict current,
+    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, LONG width)
 {
-    constexpr int greenMax = (1 << greenBits) - 1;
-    if (width < 3)
-        return;
+    using Layout = Planes<greenBits>;
     const std::size_t pixels = static_cast<std::size_t>(width);
-    const WORD* __restrict up = reinterpret_cast<const WORD*>(previous);
-    const WORD* __restrict centre = reinterpret_cast<const WORD*>(current);
-    const WORD* __restrict down = reinterpret_cast<const WORD*>(next);
-    for (std::size_t x = 1; x + 1 < pixels; ++x) {
-        const int blue = SharpenPlane<level, 31>(up, centre, down, x);
-        const int green = SharpenPlane<level, greenMax>(up, centre, down, pixels + x);
-        const int red = SharpenPlane<level, 31>(up, centre, down, 2 * pixels + x);
-        const WORD kept = LoadWord<WORD>(out + 2 * x) & keepBits;
-        StoreWord(out + 2 * x, static_cast<WORD>(kept | (red << (5 + greenBits)) | (green << 5) | blue));
+    const std::size_t last = pixels - 1;
+    const WORD* __restrict upBlueAndRed = reinterpret_cast<const WORD*>(previous);
+    const WORD* __restrict upGreen = upBlueAndRed + pixels;
+    const WORD* __restrict blueAndRed = reinterpret_cast<const WORD*>(current);
+    const WORD* __restrict green = blueAndRed + pixels;
+    WORD* __restrict keptBlueAndRed = reinterpret_cast<WORD*>(nextScratch);
+    WORD* __restrict keptGreen = keptBlueAndRed + pixels;
+    for (std::size_t x = 1; x < last; ++x) {
+        const WORD down = LoadWord<WORD>(nextRow + 2 * x);
+        const WORD downBlueAndRed = Layout::BlueAndRed(down);
+        const WORD downGreen = Layout::Green(down);
+        keptBlueAndRed[x] = downBlueAndRed;
+        keptGreen[x] = downGreen;
+        const WORD aroundBlueAndRed = Around(upBlueAndRed, blueAndRed, downBlueAndRed, x);
+        const WORD b = SharpenChannel<level, 31>(blueAndRed[x] & 0xFF, aroundBlueAndRed & 0xFF);
+        const WORD r = SharpenChannel<level, 31>(blueAndRed[x] >> 8, aroundBlueAndRed >> 8);
+        const WORD g = SharpenChannel<level, Layout::greenMax>(green[x], Around(upGreen, green, downGreen, x));
+        WORD kept = 0;
+        if constexpr (keepBits != 0)
+            kept = LoadWord<WORD>(out + 2 * x) & keepBits;
+        StoreWord(out + 2 * x, static_cast<WORD>(kept | (r << Layout::redShift) | (g << 5) | b));
     }
+    const Layout nextPlanes(nextScratch, pixels);
+    nextPlanes.Keep(0, LoadWord<WORD>(nextRow));
+    nextPlanes.Keep(last, LoadWord<WORD>(nextRow + 2 * last));
 }
 
 template <template <int> class Kernel>
@@ -105,11 +177,11 @@ struct Sharpen32 {
 };
 template <int level>
 struct Sharpen555 {
-    static constexpr SharpenKernel kernel { 6, KeepPlanes<5>, SharpenPlanes<5, 0x8000, level> };
+    static constexpr SharpenKernel kernel { 4, KeepPlanes<5>, SharpenPlanes<5, 0x8000, level> };
 };
 template <int level>
 struct Sharpen565 {
-    static constexpr SharpenKernel kernel { 6, KeepPlanes<6>, SharpenPlanes<6, 0, level> };
+    static constexpr SharpenKernel kernel { 4, KeepPlanes<6>, SharpenPlanes<6, 0, level> };
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 // The sharpening step on finished frames: the worked example, clamping in the channels' own
-// width, flat areas, and frames too small to sharpen.
+// width, extreme neighbourhoods on wide rows, flat areas, and frames too small to sharpen.
 
 #include "deinterlace/frame_layout.h"
 #include "deinterlace/sharpen_frame.h"
@@ -75,6 +75,28 @@ TEST(Sharpen, SixteenBitChannelsClampToTheirOwnWidth)
         EXPECT_EQ(out[2][2], pixel(test.expectedCentre));
         for (const auto& [x, y] : { std::pair { 1, 2 }, { 3, 2 }, { 2, 1 }, { 2, 3 } })
             EXPECT_EQ(out[y][x], pixel(test.expectedNeighbour)) << x << "," << y;
+    }
+}
+
+// Rows wide enough for several vector steps and a tail. A checkerboard of pixels with every
+// channel at its maximum or at 0 gives each pixel the largest boost or the largest sum of
+// neighbours, which must not spill into the next channel.
+TEST(Sharpen, ExtremeNeighbourhoodsOnWideRows)
+{
+    std::mt19937 random(3);
+    for (const PixelFormat& format : AllPixelFormats()) {
+        DWORD full = 0;
+        for (const Channel& channel : format.channels)
+            full |= ((1u << channel.bits) - 1) << channel.shift;
+        Picture picture(5, std::vector<DWORD>(71));
+        for (std::size_t y = 0; y < picture.size(); ++y) {
+            for (std::size_t x = 0; x < picture[y].size(); ++x)
+                picture[y][x] = ((x + y) % 2 != 0 ? full : 0) | (static_cast<DWORD>(random()) & format.otherBits);
+        }
+        for (int level = 1; level <= 5; ++level) {
+            SCOPED_TRACE(std::string(format.name) + " level " + std::to_string(level));
+            EXPECT_EQ(Sharpened(picture, format, level), ReferenceSharpen(picture, format, level));
+        }
     }
 }
 
