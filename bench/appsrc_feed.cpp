@@ -22,17 +22,22 @@ void RecordOutputTimes(GstElement* sink, std::vector<BenchClock::time_point>* ou
 bool FeedToEnd(GstElement* pipeline, GstElement* src, const unsigned char* frame, std::size_t frameBytes, int frames,
                int timeoutSeconds)
 {
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    // The whole stream is queued before the pipeline starts, every buffer wrapping the same
+    // frame: feeding copies nothing, and the streaming thread neither waits for input nor
+    // wakes a blocked feeder, so none of the feeding is timed with the pipeline.
+    g_object_set(src, "max-buffers", guint64(0), "max-bytes", guint64(0), "max-time", guint64(0), nullptr);
     const GstClockTime frameTime = GST_SECOND / 25;
-    for (int i = 0; i < frames; ++i) {
+    bool queued = true;
+    for (int i = 0; i < frames && queued; ++i) {
         GstBuffer* buffer = gst_buffer_new_wrapped_full(GST_MEMORY_FLAG_READONLY, const_cast<unsigned char*>(frame),
                                                         frameBytes, 0, frameBytes, nullptr, nullptr);
         GST_BUFFER_PTS(buffer) = static_cast<GstClockTime>(i) * frameTime;
         GST_BUFFER_DURATION(buffer) = frameTime;
-        if (gst_app_src_push_buffer(GST_APP_SRC(src), buffer) != GST_FLOW_OK)
-            break;
+        queued = gst_app_src_push_buffer(GST_APP_SRC(src), buffer) == GST_FLOW_OK;
     }
     gst_app_src_end_of_stream(GST_APP_SRC(src));
+    if (!queued || gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        return false;
     GstBus* bus = gst_element_get_bus(pipeline);
     GstMessage* message = gst_bus_timed_pop_filtered(bus, GstClockTime(timeoutSeconds) * GST_SECOND,
                                                      static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));

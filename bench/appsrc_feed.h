@@ -14,8 +14,9 @@ using BenchClock = std::chrono::steady_clock;
 // measured, so that start-up and shutdown of the pipeline stay out of the figure.
 void RecordOutputTimes(GstElement* sink, std::vector<BenchClock::time_point>* outputs);
 
-// Plays `pipeline` and pushes `frames` copies of `frame` through the appsrc `src`, stamped at
-// 25 frames a second; true when the end of the stream arrived within `timeoutSeconds`.
+// Queues `frames` buffers, all wrapping `frame` and stamped at 25 frames a second, and the end
+// of the stream in the appsrc `src` (lifting its queue limits), then plays `pipeline`; true
+// when the end of the stream arrived within `timeoutSeconds`. `frame` must outlive the call.
 bool FeedToEnd(GstElement* pipeline, GstElement* src, const unsigned char* frame, std::size_t frameBytes, int frames,
                int timeoutSeconds);
 

@@ -1,5 +1,7 @@
 // Pictures per second through the deinterlace element in a pipeline (appsrc to fakesink) next
 // to the bare field kernel on the same frames: 720 x 576 BGRx, method 3, interpolation 1.
+// Rounds of the two take turns, so that other work on the machine falls on both alike; the
+// goal compares the best round of each, which such work can only slow down.
 
 #include "bench/appsrc_feed.h"
 #include "deinterlace/deinterlace_element.h"
@@ -22,13 +24,13 @@ constexpr int kWidth = 720;
 constexpr int kHeight = 576;
 constexpr std::size_t kFrameBytes = std::size_t(kWidth) * kHeight * 4;
 constexpr int kFrames = 1500;
-constexpr int kRuns = 5;
+constexpr int kRounds = 15;
 
-// Milliseconds per output picture of one run; negative when the pipeline failed.
+// Milliseconds per output picture of one round; negative when the pipeline failed.
 double ElementMilliseconds(const std::vector<unsigned char>& frame)
 {
     GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch("appsrc name=src format=time block=true max-buffers=4 ! "
+    GstElement* pipeline = gst_parse_launch("appsrc name=src format=time ! "
                                             "brantlowdeinterlace name=deinterlace ! fakesink name=sink sync=false async=false",
         &error);
     if (!pipeline) {
@@ -92,6 +94,24 @@ double KernelMilliseconds(const std::vector<unsigned char>& frame)
     return elapsed.count() / kCalls;
 }
 
+struct Figures {
+    double best = 0;
+    double median = 0;
+};
+
+static_assert(kRounds % 2 == 1, "the median is the middle round");
+
+Figures Summarise(std::vector<double> rounds)
+{
+    std::sort(rounds.begin(), rounds.end());
+    return {rounds.front(), rounds[rounds.size() / 2]};
+}
+
+void PrintRow(const char* name, const Figures& figures)
+{
+    std::printf("%-8s %11.3f %13.3f %13.0f\n", name, figures.best, figures.median, 1000.0 / figures.best);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,25 +125,35 @@ int main(int argc, char** argv)
     std::mt19937 random(42);
     std::generate(frame.begin(), frame.end(), [&] { return static_cast<unsigned char>(random()); });
 
-    // Runs of both take turns, so that other work on the machine disturbs them alike.
-    double kernel = 1e300;
-    double element = -1;
-    for (int run = 0; run < kRuns; ++run) {
-        kernel = std::min(kernel, KernelMilliseconds(frame));
-        const double ms = ElementMilliseconds(frame);
-        if (ms > 0)
-            element = element < 0 ? ms : std::min(element, ms);
+    std::vector<double> kernelRounds;
+    std::vector<double> elementRounds;
+    bool failed = false;
+    for (int round = 0; round < kRounds && !failed; ++round) {
+        // Each goes first in every other round, so that neither always inherits the other's caches.
+        if (round % 2 == 0)
+            kernelRounds.push_back(KernelMilliseconds(frame));
+        elementRounds.push_back(ElementMilliseconds(frame));
+        failed = elementRounds.back() <= 0;
+        if (round % 2 != 0)
+            kernelRounds.push_back(KernelMilliseconds(frame));
     }
-    std::printf("720x576 BGRx, method 3 (two pictures per frame), interpolation 1; best of %d runs of %d frames\n",
-        kRuns, kFrames);
-    std::printf("%-10s %10s %14s\n", "", "ms/picture", "pictures/s");
-    std::printf("%-10s %10.3f %14.0f\n", "kernel", kernel, 1000.0 / kernel);
-    if (element > 0)
-        std::printf("%-10s %10.3f %14.0f\n", "element", element, 1000.0 / element);
+    std::printf("720x576 BGRx, method 3 (two pictures per frame), interpolation 1\n");
+    std::printf("%d rounds each of %d frames, element and kernel in turn; ms per output picture:\n", kRounds, kFrames);
+    std::printf("  element: between pictures reaching the sink, past the first fifth of the round\n");
+    std::printf("  kernel:  the field processor alone on the same frame, into two buffers in turn\n");
     // A pipeline that could not run counts as failed.
-    const double ratio = element > 0 ? element / kernel : 0;
-    std::printf("element over kernel: %.3f\n", ratio);
-    const bool pass = element > 0 && ratio <= 1.10;
-    std::printf("GOAL element-overhead %.3f <= 1.1 %s\n", ratio, pass ? "PASS" : "FAIL");
+    if (failed) {
+        std::printf("GOAL element-overhead 0.000 <= 1.1 FAIL\n");
+        return 0;
+    }
+    const Figures kernel = Summarise(kernelRounds);
+    const Figures element = Summarise(elementRounds);
+    std::printf("%-8s %11s %13s %13s\n", "", "best ms", "median ms", "best pict/s");
+    PrintRow("kernel", kernel);
+    PrintRow("element", element);
+    const double ratio = element.best / kernel.best;
+    std::printf("element over kernel: %.3f best over best (the goal), %.3f median over median\n", ratio,
+        element.median / kernel.median);
+    std::printf("GOAL element-overhead %.3f <= 1.1 %s\n", ratio, ratio <= 1.10 ? "PASS" : "FAIL");
     return 0;
 }

@@ -19,6 +19,11 @@ struct BrantlowDeInterlace {
     // the output made last.
     GstBuffer* frame;
     int field;
+    // Streaming thread only: the pads' caps (held) and the method they were last found to
+    // agree with, so that frames with nothing changed skip building and comparing caps.
+    GstCaps* checkedInput;
+    GstCaps* checkedOutput;
+    int checkedMethod;
 };
 
 struct BrantlowDeInterlaceClass {
@@ -76,6 +81,12 @@ bool AdoptOutputCaps(BrantlowDeInterlace* self, GstCaps* in, GstCaps* out)
     return true;
 }
 
+void ForgetCheckedCaps(BrantlowDeInterlace* self)
+{
+    gst_caps_replace(&self->checkedInput, nullptr);
+    gst_caps_replace(&self->checkedOutput, nullptr);
+}
+
 // Output caps follow the method in force: the first output after a switch of rate carries the
 // new frame rate downstream.
 bool FollowMethod(BrantlowDeInterlace* self, int method)
@@ -84,15 +95,28 @@ bool FollowMethod(BrantlowDeInterlace* self, int method)
     GstCaps* in = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SINK_PAD(trans));
     if (!in)
         return false;
-    GstCaps* wanted = OutputCapsFor(in, method);
     GstCaps* current = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SRC_PAD(trans));
+    // Caps are immutable while shared, so the same objects mean the same caps.
+    if (current && in == self->checkedInput && current == self->checkedOutput && method == self->checkedMethod) {
+        gst_caps_unref(current);
+        gst_caps_unref(in);
+        return true;
+    }
+    GstCaps* wanted = OutputCapsFor(in, method);
     bool ok = true;
     if (!current || !gst_caps_is_equal(current, wanted))
         ok = gst_base_transform_update_src_caps(trans, wanted) && AdoptOutputCaps(self, in, wanted);
     if (current)
         gst_caps_unref(current);
     gst_caps_unref(wanted);
-    gst_caps_unref(in);
+    ForgetCheckedCaps(self);
+    if (ok) {
+        self->checkedInput = in;
+        self->checkedOutput = gst_pad_get_current_caps(GST_BASE_TRANSFORM_SRC_PAD(trans));
+        self->checkedMethod = method;
+    } else {
+        gst_caps_unref(in);
+    }
     return ok;
 }
 
@@ -291,6 +315,7 @@ gboolean SinkEvent(GstBaseTransform* trans, GstEvent* event)
 gboolean Stop(GstBaseTransform* trans)
 {
     DropFrame(Cast(trans));
+    ForgetCheckedCaps(Cast(trans));
     return TRUE;
 }
 
@@ -298,6 +323,7 @@ void Finalize(GObject* object)
 {
     BrantlowDeInterlace* self = Cast(object);
     DropFrame(self);
+    ForgetCheckedCaps(self);
     delete self->filter;
     G_OBJECT_CLASS(g_parentClass)->finalize(object);
 }
@@ -331,6 +357,9 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->filter = new CDeInterlaceFilter(GST_ELEMENT(self));
     self->frame = nullptr;
     self->field = 0;
+    self->checkedInput = nullptr;
+    self->checkedOutput = nullptr;
+    self->checkedMethod = 0;
 }
 
 gboolean PluginInit(GstPlugin* plugin)
