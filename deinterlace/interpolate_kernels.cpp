@@ -5,7 +5,7 @@
 
 namespace {
 
-ROW_KERNEL void Average24(const BYTE* __restrict first, const BYTE* __restrict second, BYTE* __restrict out, LONG width)
+PIXEL_KERNEL void Average24(const BYTE* __restrict first, const BYTE* __restrict second, BYTE* __restrict out, LONG width)
 {
     const std::size_t bytes = static_cast<std::size_t>(width) * 3;
     for (std::size_t i = 0; i < bytes; ++i)
@@ -17,7 +17,7 @@ ROW_KERNEL void Average24(const BYTE* __restrict first, const BYTE* __restrict s
 // channel borrows from its neighbour; the mean of two channel values never carries out.
 // channelBits keeps the colour channels, and keepFromFirst what the first row passes on.
 template <class Word, Word halfMask, Word channelBits, Word keepFromFirst>
-ROW_KERNEL void AverageWords(const BYTE* __restrict first, const BYTE* __restrict second, BYTE* __restrict out, LONG width)
+PIXEL_KERNEL void AverageWords(const BYTE* __restrict first, const BYTE* __restrict second, BYTE* __restrict out, LONG width)
 {
     const std::size_t pixels = static_cast<std::size_t>(width);
     for (std::size_t x = 0; x < pixels; ++x) {
