@@ -17,6 +17,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -144,6 +145,12 @@ double PlayThroughPlaybin(const Stream& stream, const QString& path)
     return cpu;
 }
 
+// The smaller of two CPU figures, where 0 is none yet.
+double LeastCpu(double least, double cpu)
+{
+    return least > 0 ? std::min(least, cpu) : cpu;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +170,10 @@ int main(int argc, char** argv)
 
     const Stream full { "1080p60", 1920, 1080, 60, 10 };
     const Stream pal { "576p50", 720, 576, 50, 4 };
+    // Two rounds in the order wrapper, playbin, playbin, wrapper, so that other work on the
+    // machine falls on both alike; the ratio takes the least CPU each needed, and a frame not
+    // drawn in either round counts.
+    constexpr int kRounds = 2;
     Playback fullPlayback;
     double playbinCpu = 0;
     Playback palPlayback;
@@ -173,9 +184,19 @@ int main(int argc, char** argv)
             continue;
         }
         Playback& playback = stream == &full ? fullPlayback : palPlayback;
-        playback = PlayThroughWrapper(*stream, path, &owner);
-        if (stream == &full)
-            playbinCpu = PlayThroughPlaybin(*stream, path);
+        if (stream != &full) {
+            playback = PlayThroughWrapper(*stream, path, &owner);
+            continue;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 != 0)
+                playbinCpu = LeastCpu(playbinCpu, PlayThroughPlaybin(*stream, path));
+            const Playback played = PlayThroughWrapper(*stream, path, &owner);
+            playback.cpu = LeastCpu(playback.cpu, played.cpu);
+            playback.dropped = round == 0 || played.dropped < 0 ? played.dropped : std::max(playback.dropped, played.dropped);
+            if (round % 2 == 0)
+                playbinCpu = LeastCpu(playbinCpu, PlayThroughPlaybin(*stream, path));
+        }
     }
     const double ratio = playbinCpu > 0 ? fullPlayback.cpu / playbinCpu : -1;
     std::printf("576p50 through the wrapper: %lld pictures not drawn\n", palPlayback.dropped);
