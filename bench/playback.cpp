@@ -193,7 +193,11 @@ int main(int argc, char** argv)
                 playbinCpu = LeastCpu(playbinCpu, PlayThroughPlaybin(*stream, path));
             const Playback played = PlayThroughWrapper(*stream, path, &owner);
             playback.cpu = LeastCpu(playback.cpu, played.cpu);
-            playback.dropped = round == 0 || played.dropped < 0 ? played.dropped : std::max(playback.dropped, played.dropped);
+            // A round that did not reach the end (-1) fails the whole figure.
+            if (round == 0 || played.dropped < 0)
+                playback.dropped = played.dropped;
+            else if (playback.dropped >= 0)
+                playback.dropped = std::max(playback.dropped, played.dropped);
             if (round % 2 == 0)
                 playbinCpu = LeastCpu(playbinCpu, PlayThroughPlaybin(*stream, path));
         }
