@@ -5,30 +5,14 @@
 #include "tests/row_name.h"
 #include "tests/video/video_fixture.h"
 
-#include <gst/app/gstappsink.h>
-
 #include <gtest/gtest.h>
 
 namespace {
 
-// One frame of the colour bars in the caps given, as a sink hands it over.
+// One frame of the colour bars in the caps given.
 GstSample* BarsSample(const QString& caps)
 {
-    const QString description = QString("videotestsrc pattern=smpte100 num-buffers=1 ! %1 ! appsink name=sink").arg(caps);
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
-    if (error) {
-        ADD_FAILURE() << error->message;
-        g_error_free(error);
-        return nullptr;
-    }
-    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 5 * GST_SECOND);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(sink);
-    gst_object_unref(pipeline);
-    return sample;
+    return PrerolledSample(QString("videotestsrc pattern=smpte100 num-buffers=1 ! %1 ! appsink name=sink").arg(caps));
 }
 
 struct FormatRow {

@@ -1,10 +1,10 @@
-// The scaler against GStreamer's own converter: the same colours for every layout and colour
-// matrix, smooth scaling close to its bilinear one, and edges that never read past the frame.
+// The scaler: the colours of every layout and colour matrix, against the bars that went in and
+// against the exact conversion; smooth scaling close to the runtime's bilinear converter;
+// averaging where it shrinks much; edges that never read past the frame.
 
 #include "platform/video/frame_scaler.h"
 #include "tests/row_name.h"
-
-#include <gst/app/gstappsink.h>
+#include "tests/video/video_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,8 @@ namespace {
 // test source itself ignores the colour range it is asked for).
 GstSample* TestFrame(const QString& caps, const char* pattern = "smpte100")
 {
-    const QString description = QString("videotestsrc pattern=%1 num-buffers=1 ! video/x-raw,format=BGRx ! videoconvert ! %2 ! appsink name=sink").arg(pattern, caps);
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
-    if (error) {
-        ADD_FAILURE() << error->message;
-        g_error_free(error);
-        return nullptr;
-    }
-    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 5 * GST_SECOND);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(sink);
-    gst_object_unref(pipeline);
-    return sample;
+    return PrerolledSample(QString("videotestsrc pattern=%1 num-buffers=1 ! video/x-raw,format=BGRx ! videoconvert ! %2 ! appsink name=sink")
+                               .arg(pattern, caps));
 }
 
 // 0xffRRGGBB words, as the scaler writes them.
@@ -117,9 +104,6 @@ const ColourRow kColourRows[] = {
     { "RGB15", "video/x-raw,format=RGB15", 0 },
 };
 
-// The full-intensity colour bars, left to right.
-constexpr std::uint32_t kBars[] = { 0xffffffff, 0xffffff00, 0xff00ffff, 0xff00ff00, 0xffff00ff, 0xffff0000, 0xff0000ff };
-
 class ScalerColours : public ::testing::TestWithParam<ColourRow> { };
 
 // Unscaled, inside each bar (away from the chroma filters' edges), the colours are the bars'.
@@ -133,7 +117,7 @@ TEST_P(ScalerColours, ComeOutAsTheBarsWent)
     gst_sample_unref(sample);
     for (int bar = 0; bar < 7; ++bar) {
         const std::size_t at = std::size_t(kHeight / 2 * kWidth + bar * 32 + 16);
-        EXPECT_LE(ChannelDistance(ours[at], kBars[bar]), GetParam().tolerance) << "bar " << bar << std::hex << ": " << ours[at];
+        EXPECT_LE(ChannelDistance(ours[at], kBars[bar].rgb()), GetParam().tolerance) << "bar " << bar << std::hex << ": " << ours[at];
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 
+#include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,28 @@
 inline void PrintTo(const RECT& rect, std::ostream* out)
 {
     *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
+}
+
+// The frame a pipeline ending in "appsink name=sink" prerolls, as a sink hands it over; null
+// (and a failure) when the description does not parse.
+inline GstSample* PrerolledSample(const QString& description)
+{
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
+    if (error) {
+        ADD_FAILURE() << error->message;
+        g_error_free(error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        return nullptr;
+    }
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(sink), 5 * GST_SECOND);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+    return sample;
 }
 
 // videotestsrc ! capsfilter ! brantlowvideosink, paused on its first frame.
