@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // floor((8L x m - (2L-1) x around) / 4) clamped to 0 .. channelMax, computed as 2L x m minus
@@ -129,21 +133,20 @@ inline WORD Around(const WORD* __restrict up, const WORD* __restrict centre, WOR
     return static_cast<WORD>(up[x] + down + centre[x - 1] + centre[x + 1]);
 }
 
-// keepBits (bit 15 of RGB555) stay as they are in out.
+// Sharpens the pixels from .. to-1 of out; keepBits (bit 15 of RGB555) stay as they are.
 template <int greenBits, WORD keepBits, int level>
-PIXEL_KERNEL void SharpenPlanes(const BYTE* __restrict previous, const BYTE* __restrict current,
-    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, LONG width)
+inline void SharpenPlanePixels(const BYTE* __restrict previous, const BYTE* __restrict current,
+    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, std::size_t pixels,
+    std::size_t from, std::size_t to)
 {
     using Layout = Planes<greenBits>;
-    const std::size_t pixels = static_cast<std::size_t>(width);
-    const std::size_t last = pixels - 1;
     const WORD* __restrict upBlueAndRed = reinterpret_cast<const WORD*>(previous);
     const WORD* __restrict upGreen = upBlueAndRed + pixels;
     const WORD* __restrict blueAndRed = reinterpret_cast<const WORD*>(current);
     const WORD* __restrict green = blueAndRed + pixels;
     WORD* __restrict keptBlueAndRed = reinterpret_cast<WORD*>(nextScratch);
     WORD* __restrict keptGreen = keptBlueAndRed + pixels;
-    for (std::size_t x = 1; x < last; ++x) {
+    for (std::size_t x = from; x < to; ++x) {
         const WORD down = LoadWord<WORD>(nextRow + 2 * x);
         const WORD downBlueAndRed = Layout::BlueAndRed(down);
         const WORD downGreen = Layout::Green(down);
@@ -158,10 +161,108 @@ PIXEL_KERNEL void SharpenPlanes(const BYTE* __restrict previous, const BYTE* __r
             kept = LoadWord<WORD>(out + 2 * x) & keepBits;
         StoreWord(out + 2 * x, static_cast<WORD>(kept | (r << Layout::redShift) | (g << 5) | b));
     }
-    const Layout nextPlanes(nextScratch, pixels);
-    nextPlanes.Keep(0, LoadWord<WORD>(nextRow));
-    nextPlanes.Keep(last, LoadWord<WORD>(nextRow + 2 * last));
 }
+
+// The edge pixels of the row below, which no loop keeps.
+template <int greenBits>
+inline void KeepEdges(const BYTE* nextRow, BYTE* nextScratch, std::size_t pixels)
+{
+    const Planes<greenBits> nextPlanes(nextScratch, pixels);
+    nextPlanes.Keep(0, LoadWord<WORD>(nextRow));
+    nextPlanes.Keep(pixels - 1, LoadWord<WORD>(nextRow + 2 * (pixels - 1)));
+}
+
+template <int greenBits, WORD keepBits, int level>
+PIXEL_KERNEL void SharpenPlanes(const BYTE* __restrict previous, const BYTE* __restrict current,
+    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, LONG width)
+{
+    const std::size_t pixels = static_cast<std::size_t>(width);
+    SharpenPlanePixels<greenBits, keepBits, level>(previous, current, nextRow, nextScratch, out, pixels, 1,
+        pixels - 1);
+    KeepEdges<greenBits>(nextRow, nextScratch, pixels);
+}
+
+#if defined(__x86_64__)
+// Levels 1 and 2 (2 is the default) keep every term of the formula under 256 for channels of
+// five and six bits, so that blue and red, the two bytes of one plane word, are sharpened
+// together in byte arithmetic (saturating subtraction for the clamp at 0, byte minimum for the
+// top), and green in the same instructions. Written out by hand because the compiler widens
+// bytes to 16-bit lanes. The planes are the portable loop's; the row's last pixels, fewer than
+// a vector step, are left to it.
+template <int level>
+__attribute__((target("avx2"))) inline __m256i SharpenLanes(__m256i centre, __m256i around, __m256i channelMax)
+{
+    static_assert(level == 1 || level == 2);
+    const __m256i sixBits = _mm256_set1_epi8(0x3F);
+    if constexpr (level == 1) {
+        const __m256i roundedUp = _mm256_add_epi8(around, _mm256_set1_epi8(3));
+        const __m256i taken = _mm256_and_si256(_mm256_srli_epi16(roundedUp, 2), sixBits);
+        return _mm256_min_epu8(_mm256_subs_epu8(_mm256_add_epi8(centre, centre), taken), channelMax);
+    } else {
+        const __m256i quarter = _mm256_and_si256(_mm256_srli_epi16(around, 2), sixBits);
+        const __m256i taken = _mm256_sub_epi8(around, quarter);
+        // Every byte is under 64, so that no bit crosses into the byte above.
+        return _mm256_min_epu8(_mm256_subs_epu8(_mm256_slli_epi16(centre, 2), taken), channelMax);
+    }
+}
+
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const void* at)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+__attribute__((target("avx2"))) inline __m256i AroundLanes(const WORD* up, const WORD* centre, __m256i down,
+    std::size_t x)
+{
+    return _mm256_add_epi16(_mm256_add_epi16(LoadLanes(up + x), down),
+        _mm256_add_epi16(LoadLanes(centre + x - 1), LoadLanes(centre + x + 1)));
+}
+
+template <int greenBits, WORD keepBits, int level>
+__attribute__((target("avx2"))) void SharpenPlanesAvx2(const BYTE* __restrict previous,
+    const BYTE* __restrict current, const BYTE* __restrict nextRow, BYTE* __restrict nextScratch,
+    BYTE* __restrict out, LONG width)
+{
+    using Layout = Planes<greenBits>;
+    constexpr std::size_t step = 16;
+    const std::size_t pixels = static_cast<std::size_t>(width);
+    const WORD* upBlueAndRed = reinterpret_cast<const WORD*>(previous);
+    const WORD* upGreen = upBlueAndRed + pixels;
+    const WORD* blueAndRed = reinterpret_cast<const WORD*>(current);
+    const WORD* green = blueAndRed + pixels;
+    WORD* keptBlueAndRed = reinterpret_cast<WORD*>(nextScratch);
+    WORD* keptGreen = keptBlueAndRed + pixels;
+
+    const __m256i blue = _mm256_set1_epi16(31);
+    const __m256i red = _mm256_set1_epi16(0x1F00);
+    const __m256i greenMax = _mm256_set1_epi16(Layout::greenMax);
+    const __m256i blueAndRedMax = _mm256_set1_epi8(31);
+    const __m256i kept = _mm256_set1_epi16(static_cast<short>(keepBits));
+    std::size_t x = 1;
+    for (; x + step < pixels; x += step) {
+        const __m256i down = LoadLanes(nextRow + 2 * x);
+        const __m256i downBlueAndRed = _mm256_or_si256(_mm256_and_si256(down, blue),
+            _mm256_and_si256(_mm256_srli_epi16(down, Layout::redShift - 8), red));
+        const __m256i downGreen = _mm256_and_si256(_mm256_srli_epi16(down, 5), greenMax);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(keptBlueAndRed + x), downBlueAndRed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(keptGreen + x), downGreen);
+
+        const __m256i sharpBlueAndRed = SharpenLanes<level>(LoadLanes(blueAndRed + x),
+            AroundLanes(upBlueAndRed, blueAndRed, downBlueAndRed, x), blueAndRedMax);
+        const __m256i sharpGreen
+            = SharpenLanes<level>(LoadLanes(green + x), AroundLanes(upGreen, green, downGreen, x), greenMax);
+        __m256i pixel = _mm256_or_si256(_mm256_and_si256(sharpBlueAndRed, blue),
+            _mm256_slli_epi16(_mm256_andnot_si256(_mm256_set1_epi16(0xFF), sharpBlueAndRed), Layout::redShift - 8));
+        pixel = _mm256_or_si256(pixel, _mm256_slli_epi16(sharpGreen, 5));
+        if constexpr (keepBits != 0)
+            pixel = _mm256_or_si256(pixel, _mm256_and_si256(LoadLanes(out + 2 * x), kept));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * x), pixel);
+    }
+    SharpenPlanePixels<greenBits, keepBits, level>(previous, current, nextRow, nextScratch, out, pixels, x,
+        pixels - 1);
+    KeepEdges<greenBits>(nextRow, nextScratch, pixels);
+}
+#endif
 
 template <template <int> class Kernel>
 constexpr std::array<SharpenKernel, 5> kByLevel { Kernel<1>::kernel, Kernel<2>::kernel, Kernel<3>::kernel,
@@ -175,14 +276,28 @@ template <int level>
 struct Sharpen32 {
     static constexpr SharpenKernel kernel { 4, KeepBytes<4>, SharpenBytes<4, level> };
 };
-template <int level>
-struct Sharpen555 {
-    static constexpr SharpenKernel kernel { 4, KeepPlanes<5>, SharpenPlanes<5, 0x8000, level> };
-};
-template <int level>
-struct Sharpen565 {
-    static constexpr SharpenKernel kernel { 4, KeepPlanes<6>, SharpenPlanes<6, 0, level> };
-};
+template <int greenBits, WORD keepBits>
+const SharpenKernel* SixteenBitKernel(std::size_t index)
+{
+    constexpr auto keep = KeepPlanes<greenBits>;
+    static constexpr std::array<SharpenKernel, 5> portable { {
+        { 4, keep, SharpenPlanes<greenBits, keepBits, 1> },
+        { 4, keep, SharpenPlanes<greenBits, keepBits, 2> },
+        { 4, keep, SharpenPlanes<greenBits, keepBits, 3> },
+        { 4, keep, SharpenPlanes<greenBits, keepBits, 4> },
+        { 4, keep, SharpenPlanes<greenBits, keepBits, 5> },
+    } };
+#if defined(__x86_64__)
+    static constexpr std::array<SharpenKernel, 2> bytewise { {
+        { 4, keep, SharpenPlanesAvx2<greenBits, keepBits, 1> },
+        { 4, keep, SharpenPlanesAvx2<greenBits, keepBits, 2> },
+    } };
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    if (hasAvx2 && index < bytewise.size())
+        return &bytewise[index];
+#endif
+    return &portable[index];
+}
 
 } // namespace
 
@@ -198,9 +313,9 @@ const SharpenKernel* SharpenKernelFor(MediaSubtype subtype, int level)
     case MediaSubtype::ARGB32:
         return &kByLevel<Sharpen32>[index];
     case MediaSubtype::RGB555:
-        return &kByLevel<Sharpen555>[index];
+        return SixteenBitKernel<5, 0x8000>(index);
     case MediaSubtype::RGB565:
-        return &kByLevel<Sharpen565>[index];
+        return SixteenBitKernel<6, 0>(index);
     case MediaSubtype::None:
         break;
     }
