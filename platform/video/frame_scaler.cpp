@@ -374,9 +374,15 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
         Plane& plane = m_planes[std::size_t(component.plane)];
         plane.rowBytes = std::max(plane.rowBytes, std::size_t(layout.offset + (layout.width - 1) * layout.step + 1));
         if (plane.rows.first.empty()) {
-            plane.boxed = AddBoxes(plane.rows, m_height, layout.height, 1, 0);
-            for (int y = 0; y < m_height && !plane.boxed; ++y)
-                AddTap(plane.rows, SourcePosition(y + 0.5, m_height, height, layout.hSub, vCosited), layout.height, kRowScale, 1, 0);
+            // Likewise chroma at half the height or less, once for every two output rows.
+            plane.paired = layout.hSub > 0 && m_height > 1;
+            const int rows = plane.paired ? (m_height + 1) / 2 : m_height;
+            plane.boxed = AddBoxes(plane.rows, rows, layout.height, 1, 0);
+            for (int y = 0; y < rows && !plane.boxed; ++y) {
+                const double centre = plane.paired ? 2.0 * y + 1 : y + 0.5;
+                AddTap(plane.rows, SourcePosition(centre, m_height, height, layout.hSub, vCosited), layout.height, kRowScale, 1,
+                    0);
+            }
         }
     }
     for (std::size_t slot = 0; slot < m_unpacked.size(); ++slot) {
@@ -496,12 +502,20 @@ void FrameScaler::SampleRow(const Component& component, const std::uint8_t* row,
 void FrameScaler::Scale(const GstVideoFrame& frame, std::uint8_t* rows, std::ptrdiff_t bytesPerLine)
 {
     std::array<const std::uint8_t*, GST_VIDEO_MAX_PLANES> planeRows {};
+    std::array<bool, GST_VIDEO_MAX_PLANES> fresh {};
+    std::array<const std::uint8_t*, 3> samples {};
     for (int y = 0; y < m_height; ++y) {
-        for (std::size_t p = 0; p < m_planes.size(); ++p)
-            planeRows[p] = BlendedRow(frame, int(p), y);
-        std::array<const std::uint8_t*, 3> samples {};
+        for (std::size_t p = 0; p < m_planes.size(); ++p) {
+            const Plane& plane = m_planes[p];
+            // The second row of a pair keeps the samples of the first.
+            fresh[p] = !plane.paired || y % 2 == 0;
+            if (fresh[p])
+                planeRows[p] = BlendedRow(frame, int(p), plane.paired ? y / 2 : y);
+        }
         for (std::size_t c = 0; c < 3; ++c) {
             const Component& component = m_components[c];
+            if (!fresh[std::size_t(component.plane)])
+                continue;
             const std::uint8_t* row = planeRows[std::size_t(component.plane)];
             if (component.direct) {
                 samples[c] = row + component.offset;

@@ -58,7 +58,8 @@ private:
         int step = 1; // bytes from one sample to the next
     };
     struct Plane {
-        Taps rows; // row numbers, one per output row
+        Taps rows; // row numbers, one per output row, or per two when paired
+        bool paired = false; // one row for each two output rows
         bool boxed = false; // output rows average spans of rows
         std::size_t rowBytes = 0;
         std::vector<std::uint8_t> blended;
