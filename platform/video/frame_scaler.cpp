@@ -184,7 +184,7 @@ __attribute__((target("avx2"))) inline __m256i LoadHigh(const std::uint8_t* byte
 
 __attribute__((target("avx2"))) inline __m256i Channel(__m256i value)
 {
-    return _mm256_min_epu16(_mm256_srli_epi16(value, kMatrixShift), _mm256_set1_epi16(255));
+    return _mm256_srli_epi16(value, kMatrixShift);
 }
 
 // The same conversion sixteen pixels at a time: the compiler's own vectorisation of the loop
@@ -200,7 +200,7 @@ __attribute__((target("avx2"))) void YuvToRgbRowAvx2(const std::uint8_t* __restr
     const __m256i rOffset = _mm256_set1_epi16(short(m.rOffset));
     const __m256i gOffset = _mm256_set1_epi16(short(m.gOffset));
     const __m256i bOffset = _mm256_set1_epi16(short(m.bOffset));
-    const __m256i opaque = _mm256_set1_epi16(short(0xff00));
+    const __m256i opaque = _mm256_set1_epi16(255);
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m256i luma = _mm256_mulhi_epu16(LoadHigh(y + i), ky);
@@ -210,8 +210,11 @@ __attribute__((target("avx2"))) void YuvToRgbRowAvx2(const std::uint8_t* __restr
         const __m256i b = Channel(_mm256_subs_epu16(_mm256_add_epi16(luma, _mm256_mulhi_epu16(cb, kbu)), bOffset));
         const __m256i greenDown = _mm256_add_epi16(_mm256_mulhi_epu16(cb, kgu), _mm256_mulhi_epu16(cr, kgv));
         const __m256i g = Channel(_mm256_subs_epu16(_mm256_add_epi16(luma, gOffset), greenDown));
-        const __m256i blueGreen = _mm256_or_si256(b, _mm256_slli_epi16(g, 8));
-        const __m256i redAlpha = _mm256_or_si256(r, opaque);
+        // Packing to bytes saturates at 255; then B G and R A are interleaved into pixels.
+        const __m256i blueRed = _mm256_packus_epi16(b, r);
+        const __m256i greenAlpha = _mm256_packus_epi16(g, opaque);
+        const __m256i blueGreen = _mm256_unpacklo_epi8(blueRed, greenAlpha);
+        const __m256i redAlpha = _mm256_unpackhi_epi8(blueRed, greenAlpha);
         const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);
         const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(low, high, 0x20));
