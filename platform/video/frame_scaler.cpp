@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRowScale = 256;
+constexpr int kRowScale = 128;
 constexpr int kColumnScale = 128;
 constexpr int kGroupWindow = 16;
 constexpr int kGroupSamples = 8;
@@ -86,15 +86,56 @@ void AverageBoxColumns(const std::uint8_t* row, const std::int32_t* first, const
     }
 }
 
-PIXEL_KERNEL void BlendRows(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b, unsigned weight,
-    std::uint8_t* __restrict out, std::size_t bytes)
+// Both products and the rounding fit in 16 bits (255 x 128 + 64), so the loop runs in 16-bit
+// lanes.
+PIXEL_KERNEL void BlendRowsPortable(const std::uint8_t* __restrict a, const std::uint8_t* __restrict b,
+    unsigned weight, std::uint8_t* __restrict out, std::size_t bytes)
 {
-    // Both products and the rounding fit in 16 bits (255 x 256 + 128), so the loop runs in
-    // 16-bit lanes.
     const auto wa = std::uint16_t(kRowScale - weight);
     const auto wb = std::uint16_t(weight);
     for (std::size_t i = 0; i < bytes; ++i)
-        out[i] = std::uint8_t(std::uint16_t(a[i] * wa + b[i] * wb + kRowScale / 2) >> 8);
+        out[i] = std::uint8_t(std::uint16_t(a[i] * wa + b[i] * wb + kRowScale / 2) >> 7);
+}
+
+#ifdef FRAME_SCALER_SHUFFLE
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// The bytes of both rows interleaved, so that one multiply-add takes both products: half the
+// instructions of the compiler's widening loop, and the bytes come back in order.
+__attribute__((target("avx2"))) void BlendRowsAvx2(const std::uint8_t* __restrict a,
+    const std::uint8_t* __restrict b, unsigned weight, std::uint8_t* __restrict out, std::size_t bytes)
+{
+    const __m256i weights = _mm256_set1_epi16(short(weight << 8 | (kRowScale - weight)));
+    const __m256i rounding = _mm256_set1_epi16(kRowScale / 2);
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i low = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(first, second), weights);
+        const __m256i high = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(first, second), weights);
+        const __m256i blended = _mm256_packus_epi16(_mm256_srli_epi16(_mm256_add_epi16(low, rounding), 7),
+            _mm256_srli_epi16(_mm256_add_epi16(high, rounding), 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blended);
+    }
+    BlendRowsPortable(a + i, b + i, weight, out + i, bytes - i);
+}
+#endif
+
+// weight (of b) is below kRowScale, which keeps both weights in the signed bytes of the
+// multiply-add.
+void BlendRows(const std::uint8_t* a, const std::uint8_t* b, unsigned weight, std::uint8_t* out, std::size_t bytes)
+{
+#ifdef FRAME_SCALER_SHUFFLE
+    if (HasAvx2()) {
+        BlendRowsAvx2(a, b, weight, out, bytes);
+        return;
+    }
+#endif
+    BlendRowsPortable(a, b, weight, out, bytes);
 }
 
 // Each sample goes out twice when `paired`: one chroma sample for each two output pixels.
@@ -223,11 +264,6 @@ __attribute__((target("avx2"))) void YuvToRgbRowAvx2(const std::uint8_t* __restr
     YuvToRgbRow(y + i, u + i, v + i, out + i, count - i, m);
 }
 
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 void ConvertRow(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint32_t* out, int count,

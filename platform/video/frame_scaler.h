@@ -32,8 +32,8 @@ public:
     void Scale(const GstVideoFrame& frame, std::uint8_t* rows, std::ptrdiff_t bytesPerLine);
 
 private:
-    // Two neighbouring samples and the weight of the second: out of 256 for rows, out of 128
-    // for columns. Boxed taps are spans instead, from first up to (not including) second.
+    // Two neighbouring samples and the weight of the second, out of 128. Boxed taps are spans
+    // instead, from first up to (not including) second.
     struct Taps {
         std::vector<std::int32_t> first;
         std::vector<std::int32_t> second;
