@@ -30,10 +30,11 @@ struct Stream {
     int seconds;
 };
 
-double CpuSeconds()
+// Of the whole process, or of the calling thread alone (the window draws on this one).
+double CpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
@@ -91,6 +92,7 @@ Playback PlayThroughWrapper(const Stream& stream, const QString& path, QWidget* 
 
     EndWatcher watcher;
     const double cpuBefore = CpuSeconds();
+    const double windowCpuBefore = CpuSeconds(RUSAGE_THREAD);
     QElapsedTimer wall;
     wall.start();
     graph.Run();
@@ -110,14 +112,15 @@ Playback PlayThroughWrapper(const Stream& stream, const QString& path, QWidget* 
     loop.exec();
     poll.stop();
     result.cpu = CpuSeconds() - cpuBefore;
+    const double windowCpu = CpuSeconds(RUSAGE_THREAD) - windowCpuBefore;
 
     const VideoWindow* window = owner->findChild<VideoWindow*>();
     const GstPtr<GstElement> renderer = graph.FindVideoRenderer();
     const unsigned long long rendered = renderer ? VideoRendererFrameCount(renderer.Get()) : 0;
     const unsigned long long drawn = window ? window->FramesDrawn() : 0;
     const int frames = stream.fps * stream.seconds;
-    std::printf("%-8s wrapper: %d frames in the clip, %llu rendered, %llu drawn, %.2f s, %.2f CPU s\n", stream.name, frames,
-                rendered, drawn, wall.elapsed() / 1000.0, result.cpu);
+    std::printf("%-8s wrapper: %d frames in the clip, %llu rendered, %llu drawn, %.2f s, %.2f CPU s (%.2f drawing)\n",
+                stream.name, frames, rendered, drawn, wall.elapsed() / 1000.0, result.cpu, windowCpu);
     if (watcher.ended)
         result.dropped = std::max(0LL, (long long)frames - (long long)drawn);
     graph.ReleaseVideoWindow();
