@@ -218,7 +218,6 @@ HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
         gst_caps_unref(streaming);
     switch (refused ? GST_PAD_LINK_NOFORMAT : gst_pad_link(out, in)) {
     case GST_PAD_LINK_OK:
-        Release(out);
         return S_OK;
     case GST_PAD_LINK_WAS_LINKED:
         return VFW_E_ALREADY_CONNECTED;
@@ -238,10 +237,8 @@ HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
     const bool linked = gst_pad_link(out, convertIn) == GST_PAD_LINK_OK && gst_pad_link(convertOut, in) == GST_PAD_LINK_OK;
     gst_object_unref(convertIn);
     gst_object_unref(convertOut);
-    if (linked) {
-        Release(out);
+    if (linked)
         return S_OK;
-    }
     gst_element_set_state(converter, GST_STATE_NULL);
     gst_bin_remove(GST_BIN(Pipeline()), converter);
     return VFW_E_CANNOT_CONNECT;
@@ -265,8 +262,7 @@ void CGraphWrapper::RemoveFilter(GstElement* filter)
     RequireGraph();
     if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
         ThrowComException(VFW_E_NOT_IN_GRAPH);
-    FlushSinks();
-    gst_element_set_state(filter, GST_STATE_NULL);
+    FlushSinks([filter] { gst_element_set_state(filter, GST_STATE_NULL); });
     gst_bin_remove(GST_BIN(Pipeline()), filter);
 }
 
@@ -394,8 +390,7 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
         GstPtr<GstPad> outThrough = FindPin(through, PINDIR_OUTPUT);
         if (!outThrough)
             return E_NOINTERFACE;
-        // Downstream first: data let through by the upstream link (a held pad lets go of
-        // its buffer at once) must find the rest of the chain in place.
+        // Downstream first, so that nothing reaches `through` while its output is unlinked.
         hr = inTo ? LinkIntelligent(outThrough.Get(), inTo.Get()) : E_POINTER;
         if (FAILED(hr))
             return hr;
@@ -411,6 +406,8 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
         if (!m_reflush)
             m_reflushAt = GetCurrentPosition();
         m_reflush = true;
+    } else if (SUCCEEDED(hr)) {
+        ReleaseRelinked();
     }
     return hr;
 }
@@ -431,33 +428,42 @@ void CGraphWrapper::RefreshInterfaces()
 
 // Breaking a connection in a prerolled graph would leave a streaming thread parked in the
 // old chain: the sinks let go of it, and the next transport call sends data again from the
-// position the graph had.
-void CGraphWrapper::FlushSinks()
+// position the graph had. The demuxer's queue goes on pushing after the flush, so an element
+// being shut down in `whileFlushing` could otherwise have its thread prerolled in a sink again
+// and wait for it for ever.
+void CGraphWrapper::FlushSinks(const std::function<void()>& whileFlushing)
 {
-    if (!m_graph || GST_STATE(Pipeline()) < GST_STATE_PAUSED)
+    if (!m_graph || GST_STATE(Pipeline()) < GST_STATE_PAUSED) {
+        if (whileFlushing)
+            whileFlushing();
         return;
+    }
     if (!m_reflush)
         m_reflushAt = GetCurrentPosition();
     m_reflush = true;
+    std::vector<GstPtr<GstPad>> inputs;
     GstIterator* iterator = gst_bin_iterate_sinks(GST_BIN(Pipeline()));
     GValue item = G_VALUE_INIT;
     while (gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
-        auto* sink = GST_ELEMENT(g_value_get_object(&item));
-        for (const GstPtr<GstPad>& pad : PadsOf(sink)) {
-            if (GST_PAD_IS_SINK(pad.Get())) {
-                gst_pad_send_event(pad.Get(), gst_event_new_flush_start());
-                gst_pad_send_event(pad.Get(), gst_event_new_flush_stop(TRUE));
-            }
+        for (const GstPtr<GstPad>& pad : PadsOf(GST_ELEMENT(g_value_get_object(&item)))) {
+            if (GST_PAD_IS_SINK(pad.Get()))
+                inputs.push_back(pad);
         }
         g_value_reset(&item);
     }
     g_value_unset(&item);
     gst_iterator_free(iterator);
+    for (const GstPtr<GstPad>& pad : inputs)
+        gst_pad_send_event(pad.Get(), gst_event_new_flush_start());
+    if (whileFlushing)
+        whileFlushing();
+    for (const GstPtr<GstPad>& pad : inputs)
+        gst_pad_send_event(pad.Get(), gst_event_new_flush_stop(TRUE));
 }
 
 // A streaming thread that pushes into a pad just unlinked would stop the whole graph with a
 // not-linked error. The upstream pad is held (its data waits in a blocking probe) until it is
-// linked again or the graph goes.
+// linked again and the next seek has flushed it, or the graph goes.
 void CGraphWrapper::UnlinkHeld(GstPad* out, GstPad* in)
 {
     {
@@ -470,14 +476,20 @@ void CGraphWrapper::UnlinkHeld(GstPad* out, GstPad* in)
     gst_pad_unlink(out, in);
 }
 
-void CGraphWrapper::Release(GstPad* out)
+// Data let go before the flush would negotiate the new elements while the seek's flush runs
+// through them; a caps event that meets that flush fails as not-negotiated, an error that
+// stops the graph. After the flush the held data is dropped and fresh data follows.
+void CGraphWrapper::ReleaseRelinked()
 {
     std::lock_guard lock(m_heldLock);
-    const auto held = m_heldPads.find(out);
-    if (held == m_heldPads.end())
-        return;
-    gst_pad_remove_probe(out, held->second.probe);
-    m_heldPads.erase(held);
+    for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
+        if (gst_pad_is_linked(held->second.pad.Get())) {
+            gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
+            held = m_heldPads.erase(held);
+        } else {
+            ++held;
+        }
+    }
 }
 
 void CGraphWrapper::ReleaseAllHeld()

@@ -55,7 +55,10 @@ bool CGraphWrapper::SeekTo(double rate, GstClockTime start, bool accurate)
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | (accurate ? GST_SEEK_FLAG_ACCURATE : 0));
     // A position past the stop shows its frame and plays on to the end of the media.
     const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE || start > m_stopTime ? -1 : gint64(m_stopTime);
-    return gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
+    const bool sought = gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
+    // The seek's flush has passed the held pads: what they held is gone, the data after it may go.
+    ReleaseRelinked();
+    return sought;
 }
 
 bool CGraphWrapper::NeedsDroppingSeek() const

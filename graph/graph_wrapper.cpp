@@ -146,6 +146,8 @@ void CGraphWrapper::ChangeState(GstState state, bool stopped)
         m_reflush = false;
         if (CanSeek())
             Reposition(m_reflushAt);
+        else
+            ReleaseRelinked();
     }
     m_stopped = stopped;
     if (state == GST_STATE_PLAYING)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -120,10 +121,11 @@ private:
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
     void WaitForPreroll(Preroll& preroll);
     void UnlinkHeld(GstPad* out, GstPad* in);
-    void Release(GstPad* out);
+    // Lets the held pads that are linked again go; called once a seek has flushed them.
+    void ReleaseRelinked();
     void ReleaseAllHeld();
     void NoteFirstFrame();
-    void FlushSinks();
+    void FlushSinks(const std::function<void()>& whileFlushing = {});
 
     // Event helpers (graph_events.cpp).
     void CreateNotifyWindow();
@@ -180,7 +182,7 @@ private:
     std::atomic<bool> m_reflush = false;
     std::atomic<REFERENCE_TIME> m_reflushAt = 0;
     std::mutex m_buildLock;
-    // Output pads unlinked while data flows, held until they are linked again.
+    // Output pads unlinked while data flows, held until they are linked again and flushed.
     struct HeldPad {
         GstPtr<GstPad> pad;
         gulong probe = 0;
