@@ -106,8 +106,21 @@ void CVideoPlayer::RemoveDeinterlaceFilter(GstElement* filter)
     GstPtr<GstElement> downstream = m_graph->FindConnectedFilter(filter, PINDIR_OUTPUT);
     if (!upstream || !downstream)
         return;
+    // The converter the graph put in front of the filter (it takes RGB only) goes with it, so
+    // that the renderer takes the decoder's own format again.
+    GstPtr<GstElement> converter;
+    if (CGraphWrapper::IsAddedConverter(upstream.Get())) {
+        if (GstPtr<GstElement> source = m_graph->FindConnectedFilter(upstream.Get(), PINDIR_INPUT)) {
+            converter = upstream;
+            upstream = source;
+        }
+    }
     m_graph->DisconnectFilter(filter);
     m_graph->RemoveFilter(filter);
+    if (converter) {
+        m_graph->DisconnectFilter(converter.Get());
+        m_graph->RemoveFilter(converter.Get());
+    }
     GstPtr<GstElement> renderer = m_graph->FindVideoRenderer();
     m_graph->DisconnectFilter(renderer.Get());
     m_graph->Connect(GST_OBJECT(upstream.Get()), nullptr, renderer.Get());

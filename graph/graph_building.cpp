@@ -207,6 +207,21 @@ void CGraphWrapper::RenderPad(GstPad* pad)
     }
 }
 
+namespace {
+
+GQuark AddedConverterQuark()
+{
+    static const GQuark quark = g_quark_from_static_string("brantlow-added-converter");
+    return quark;
+}
+
+} // namespace
+
+bool CGraphWrapper::IsAddedConverter(GstElement* filter)
+{
+    return filter && g_object_get_qdata(G_OBJECT(filter), AddedConverterQuark()) != nullptr;
+}
+
 // Links directly where the formats meet, else through a converter of the stream's kind.
 HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
 {
@@ -230,6 +245,7 @@ HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
     GstElement* converter = factory ? gst_element_factory_make(factory, nullptr) : nullptr;
     if (!converter)
         return VFW_E_CANNOT_CONNECT;
+    g_object_set_qdata(G_OBJECT(converter), AddedConverterQuark(), GINT_TO_POINTER(1));
     gst_bin_add(GST_BIN(Pipeline()), converter);
     gst_element_sync_state_with_parent(converter);
     GstPad* convertIn = gst_element_get_static_pad(converter, "sink");
@@ -263,6 +279,7 @@ void CGraphWrapper::RemoveFilter(GstElement* filter)
     if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
         ThrowComException(VFW_E_NOT_IN_GRAPH);
     FlushSinks([filter] { gst_element_set_state(filter, GST_STATE_NULL); });
+    ForgetHeld(filter);
     gst_bin_remove(GST_BIN(Pipeline()), filter);
 }
 
@@ -484,6 +501,20 @@ void CGraphWrapper::ReleaseRelinked()
     std::lock_guard lock(m_heldLock);
     for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
         if (gst_pad_is_linked(held->second.pad.Get())) {
+            gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
+            held = m_heldPads.erase(held);
+        } else {
+            ++held;
+        }
+    }
+}
+
+// The pads of a filter leaving the graph are held no longer: nothing streams through them.
+void CGraphWrapper::ForgetHeld(GstElement* filter)
+{
+    std::lock_guard lock(m_heldLock);
+    for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
+        if (GST_OBJECT_PARENT(held->second.pad.Get()) == GST_OBJECT(filter)) {
             gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
             held = m_heldPads.erase(held);
         } else {

@@ -67,6 +67,8 @@ public:
     GstPtr<GstElement> FindVideoRenderer() const;
     GstPtr<GstPad> FindPin(GstElement* filter, PIN_DIRECTION dir) const;
     GstPtr<GstElement> FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const;
+    // Whether `filter` is a converter the graph put in itself to make a connection.
+    static bool IsAddedConverter(GstElement* filter);
     // `from` is an output pad or an element; `through` may be null.
     HRESULT ConnectFilters(GstObject* from, GstElement* through, GstElement* to);
     void Connect(GstObject* from, GstElement* through, GstElement* to);
@@ -124,6 +126,7 @@ private:
     // Lets the held pads that are linked again go; called once a seek has flushed them.
     void ReleaseRelinked();
     void ReleaseAllHeld();
+    void ForgetHeld(GstElement* filter);
     void NoteFirstFrame();
     void FlushSinks(const std::function<void()>& whileFlushing = {});
 

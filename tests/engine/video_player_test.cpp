@@ -251,6 +251,27 @@ TEST_F(VideoPlayerTest, DeinterlacingGoesInAndOutWhileRunning)
     EXPECT_EQ(m_player.Graph().GetState(), kStateRunning);
 }
 
+// The deinterlacer takes RGB only, so a converter goes in front of it; it must go out with
+// it, or every round on and off leaves one more and the renderer converts for nothing.
+TEST_F(VideoPlayerTest, DeinterlacingOffLeavesTheChainAsItWas)
+{
+    m_player.Open(m_clip);
+    CGraphWrapper& graph = m_player.Graph();
+    const GstPtr<GstElement> renderer = graph.FindVideoRenderer();
+    const GstPtr<GstElement> source = graph.FindConnectedFilter(renderer.Get(), PINDIR_INPUT);
+    ASSERT_TRUE(source);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(m_player.SetDeinterlace(true));
+        EXPECT_NE(graph.FindConnectedFilter(renderer.Get(), PINDIR_INPUT).Get(), source.Get());
+        ASSERT_TRUE(m_player.SetDeinterlace(false));
+        EXPECT_EQ(graph.FindConnectedFilter(renderer.Get(), PINDIR_INPUT).Get(), source.Get());
+    }
+    m_player.Run();
+    graph.WaitForState();
+    EXPECT_EQ(graph.GetState(), kStateRunning);
+}
+
 TEST_F(VideoPlayerTest, TheDeinterlaceWishComesAlongToTheNextFile)
 {
     CVideoPlayer fresh;
