@@ -52,6 +52,8 @@ bool CVideoPlayer::SetDeinterlace(bool on)
         return true;
     }
 
+    // A graph still on its way to a state tells no state: the one it arrives at is restored.
+    m_graph->WaitForState();
     const int graphState = m_graph->GetState();
     m_graph->Stop();
     m_graph->WaitForState();

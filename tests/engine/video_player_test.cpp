@@ -272,6 +272,17 @@ TEST_F(VideoPlayerTest, DeinterlacingOffLeavesTheChainAsItWas)
     EXPECT_EQ(graph.GetState(), kStateRunning);
 }
 
+// Each switch restarts the graph; the next comes before it has settled.
+TEST_F(VideoPlayerTest, DeinterlacingSwitchedInQuickSuccessionLeavesItRunning)
+{
+    m_player.Open(m_clip);
+    m_player.Run();
+    for (int round = 0; round < 6; ++round)
+        ASSERT_TRUE(m_player.SetDeinterlace(round % 2 == 0));
+    m_player.Graph().WaitForState();
+    EXPECT_EQ(m_player.Graph().GetState(), kStateRunning);
+}
+
 TEST_F(VideoPlayerTest, TheDeinterlaceWishComesAlongToTheNextFile)
 {
     CVideoPlayer fresh;
