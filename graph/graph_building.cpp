@@ -188,10 +188,18 @@ void CGraphWrapper::RenderPad(GstPad* pad)
     std::lock_guard lock(m_buildLock);
     GstBin* bin = GST_BIN(Pipeline());
     if (IsMediaType(pad, "video/") && !FindVideoRenderer()) {
+        // A few decoded frames of slack, so that a frame slow to decode does not reach the
+        // renderer too late to be shown.
+        GstElement* queue = MakeElement("queue", "video-queue");
+        g_object_set(queue, "max-size-buffers", 3u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
         GstElement* renderer = MakeElement(kVideoRendererFactory, "video-renderer");
-        gst_bin_add(bin, renderer);
+        gst_bin_add_many(bin, queue, renderer, nullptr);
+        gst_element_link(queue, renderer);
         gst_element_sync_state_with_parent(renderer);
-        LinkIntelligent(pad, GST_BASE_SINK_PAD(renderer));
+        gst_element_sync_state_with_parent(queue);
+        GstPad* input = gst_element_get_static_pad(queue, "sink");
+        LinkIntelligent(pad, input);
+        gst_object_unref(input);
     } else if (IsMediaType(pad, "audio/") && !FindVolume()) {
         GstElement* convert = MakeElement("audioconvert");
         GstElement* resample = MakeElement("audioresample");
