@@ -501,40 +501,34 @@ void CGraphWrapper::UnlinkHeld(GstPad* out, GstPad* in)
     gst_pad_unlink(out, in);
 }
 
+void CGraphWrapper::ReleaseHeld(const std::function<bool(GstPad*)>& which)
+{
+    std::lock_guard lock(m_heldLock);
+    for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
+        if (which(held->second.pad.Get())) {
+            gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
+            held = m_heldPads.erase(held);
+        } else {
+            ++held;
+        }
+    }
+}
+
 // Data let go before the flush would negotiate the new elements while the seek's flush runs
 // through them; a caps event that meets that flush fails as not-negotiated, an error that
 // stops the graph. After the flush the held data is dropped and fresh data follows.
 void CGraphWrapper::ReleaseRelinked()
 {
-    std::lock_guard lock(m_heldLock);
-    for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
-        if (gst_pad_is_linked(held->second.pad.Get())) {
-            gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
-            held = m_heldPads.erase(held);
-        } else {
-            ++held;
-        }
-    }
+    ReleaseHeld([](GstPad* pad) { return gst_pad_is_linked(pad) != FALSE; });
 }
 
 // The pads of a filter leaving the graph are held no longer: nothing streams through them.
 void CGraphWrapper::ForgetHeld(GstElement* filter)
 {
-    std::lock_guard lock(m_heldLock);
-    for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
-        if (GST_OBJECT_PARENT(held->second.pad.Get()) == GST_OBJECT(filter)) {
-            gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
-            held = m_heldPads.erase(held);
-        } else {
-            ++held;
-        }
-    }
+    ReleaseHeld([filter](GstPad* pad) { return GST_OBJECT_PARENT(pad) == GST_OBJECT(filter); });
 }
 
 void CGraphWrapper::ReleaseAllHeld()
 {
-    std::lock_guard lock(m_heldLock);
-    for (auto& [pad, held] : m_heldPads)
-        gst_pad_remove_probe(held.pad.Get(), held.probe);
-    m_heldPads.clear();
+    ReleaseHeld([](GstPad*) { return true; });
 }

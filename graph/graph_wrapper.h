@@ -123,6 +123,7 @@ private:
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
     void WaitForPreroll(Preroll& preroll);
     void UnlinkHeld(GstPad* out, GstPad* in);
+    void ReleaseHeld(const std::function<bool(GstPad*)>& which);
     // Lets the held pads that are linked again go; called once a seek has flushed them.
     void ReleaseRelinked();
     void ReleaseAllHeld();
