@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 // floor((8L x m - (2L-1) x around) / 4) clamped to 0 .. channelMax, computed as 2L x m minus
@@ -182,7 +178,7 @@ PIXEL_KERNEL void SharpenPlanes(const BYTE* __restrict previous, const BYTE* __r
     KeepEdges<greenBits>(nextRow, nextScratch, pixels);
 }
 
-#if defined(__x86_64__)
+#ifdef PIXEL_INTRINSICS
 // Levels 1 and 2 (2 is the default) keep every term of the formula under 256 for channels of
 // five and six bits, so that blue and red, the two bytes of one plane word, are sharpened
 // together in byte arithmetic (saturating subtraction for the clamp at 0, byte minimum for the
@@ -287,13 +283,12 @@ const SharpenKernel* SixteenBitKernel(std::size_t index)
         { 4, keep, SharpenPlanes<greenBits, keepBits, 4> },
         { 4, keep, SharpenPlanes<greenBits, keepBits, 5> },
     } };
-#if defined(__x86_64__)
+#ifdef PIXEL_INTRINSICS
     static constexpr std::array<SharpenKernel, 2> bytewise { {
         { 4, keep, SharpenPlanesAvx2<greenBits, keepBits, 1> },
         { 4, keep, SharpenPlanesAvx2<greenBits, keepBits, 2> },
     } };
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    if (hasAvx2 && index < bytewise.size())
+    if (CpuHasAvx2() && index < bytewise.size())
         return &bytewise[index];
 #endif
     return &portable[index];

@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define FRAME_SCALER_SHUFFLE 1
-#endif
-
 namespace {
 
 constexpr int kRowScale = 128;
@@ -97,13 +92,7 @@ PIXEL_KERNEL void BlendRowsPortable(const std::uint8_t* __restrict a, const std:
         out[i] = std::uint8_t(std::uint16_t(a[i] * wa + b[i] * wb + kRowScale / 2) >> 7);
 }
 
-#ifdef FRAME_SCALER_SHUFFLE
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
+#ifdef PIXEL_INTRINSICS
 // The bytes of both rows interleaved, so that one multiply-add takes both products: half the
 // instructions of the compiler's widening loop, and the bytes come back in order.
 __attribute__((target("avx2"))) void BlendRowsAvx2(const std::uint8_t* __restrict a,
@@ -129,8 +118,8 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const std::uint8_t* __restric
 // multiply-add.
 void BlendRows(const std::uint8_t* a, const std::uint8_t* b, unsigned weight, std::uint8_t* out, std::size_t bytes)
 {
-#ifdef FRAME_SCALER_SHUFFLE
-    if (HasAvx2()) {
+#ifdef PIXEL_INTRINSICS
+    if (CpuHasAvx2()) {
         BlendRowsAvx2(a, b, weight, out, bytes);
         return;
     }
@@ -154,7 +143,7 @@ void SampleColumns(const std::uint8_t* __restrict row, const std::int32_t* __res
     }
 }
 
-#ifdef FRAME_SCALER_SHUFFLE
+#ifdef PIXEL_INTRINSICS
 // Each group is one unaligned load, a byte shuffle and a multiply-add: the processor has no
 // fast gather, and a group's samples lie close together at any sensible scale.
 template <bool paired, class Group>
@@ -178,11 +167,6 @@ __attribute__((target("ssse3"))) void SampleGroups(const std::uint8_t* row, cons
     }
 }
 
-bool HasShuffle()
-{
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
 #endif
 
 // The high half of a 16 x 16-bit product: one instruction per vector of sixteen.
@@ -216,7 +200,7 @@ PIXEL_KERNEL void YuvToRgbRow(const std::uint8_t* __restrict y, const std::uint8
     }
 }
 
-#ifdef FRAME_SCALER_SHUFFLE
+#ifdef PIXEL_INTRINSICS
 // Sixteen samples, each in the high byte of a 16-bit lane.
 __attribute__((target("avx2"))) inline __m256i LoadHigh(const std::uint8_t* bytes)
 {
@@ -269,8 +253,8 @@ __attribute__((target("avx2"))) void YuvToRgbRowAvx2(const std::uint8_t* __restr
 void ConvertRow(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, std::uint32_t* out, int count,
     const FrameScaler::Matrix& m)
 {
-#ifdef FRAME_SCALER_SHUFFLE
-    if (HasAvx2()) {
+#ifdef PIXEL_INTRINSICS
+    if (CpuHasAvx2()) {
         YuvToRgbRowAvx2(y, u, v, out, count, m);
         return;
     }
@@ -434,8 +418,8 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
         widest = std::max(widest, plane.rowBytes);
     }
     m_sums.resize(widest);
-#ifdef FRAME_SCALER_SHUFFLE
-    if (HasShuffle()) {
+#ifdef PIXEL_INTRINSICS
+    if (CpuHasSsse3()) {
         for (Component& component : m_components) {
             if (!component.direct && !component.boxed)
                 component.groups = GroupColumns(component.columns, m_planes[std::size_t(component.plane)].rowBytes);
@@ -521,7 +505,7 @@ const std::uint8_t* FrameScaler::BlendedRow(const GstVideoFrame& frame, int plan
 
 void FrameScaler::SampleRow(const Component& component, const std::uint8_t* row, std::uint8_t* out) const
 {
-#ifdef FRAME_SCALER_SHUFFLE
+#ifdef PIXEL_INTRINSICS
     if (!component.groups.empty()) {
         if (component.paired)
             SampleGroups<true>(row, component.groups.data(), component.groups.size(), out);
