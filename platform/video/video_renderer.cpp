@@ -1,5 +1,6 @@
 #include "platform/video/video_renderer.h"
 
+#include <gst/video/gstvideopool.h>
 #include <gst/video/gstvideosink.h>
 #include <gst/video/video.h>
 
@@ -105,6 +106,28 @@ gboolean SetCaps(GstBaseSink* sink, GstCaps* caps)
     return TRUE;
 }
 
+// The window reads frames through their video meta. Offering a video pool as well lets a
+// decoder that needs padded frames (ffmpeg's) decode straight into buffers it can hand over,
+// instead of copying every frame into a plain one.
+gboolean ProposeAllocation(GstBaseSink*, GstQuery* query)
+{
+    gst_query_add_allocation_meta(query, GST_VIDEO_META_API_TYPE, nullptr);
+    GstCaps* caps = nullptr;
+    gboolean needPool = FALSE;
+    gst_query_parse_allocation(query, &caps, &needPool);
+    GstVideoInfo info;
+    if (!needPool || !caps || !gst_video_info_from_caps(&info, caps))
+        return TRUE;
+    GstBufferPool* pool = gst_video_buffer_pool_new();
+    GstStructure* config = gst_buffer_pool_get_config(pool);
+    gst_buffer_pool_config_set_params(config, caps, guint(info.size), 0, 0);
+    gst_buffer_pool_config_add_option(config, GST_BUFFER_POOL_OPTION_VIDEO_META);
+    if (gst_buffer_pool_set_config(pool, config))
+        gst_query_add_allocation_pool(query, pool, guint(info.size), 0, 0);
+    gst_object_unref(pool);
+    return TRUE;
+}
+
 GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
 {
     BrantlowVideoRenderer* self = Cast(videoSink);
@@ -139,6 +162,7 @@ void ClassInit(gpointer klass, gpointer)
     gst_element_class_set_static_metadata(elementClass, "Brantlow video renderer", "Sink/Video",
         "Keeps the frame to show for the player's video window", "Brantlow Vuzu");
     GST_BASE_SINK_CLASS(klass)->set_caps = SetCaps;
+    GST_BASE_SINK_CLASS(klass)->propose_allocation = ProposeAllocation;
     GST_VIDEO_SINK_CLASS(klass)->show_frame = ShowFrame;
 }
 

@@ -106,6 +106,42 @@ TEST(VideoWindowFrames, NoFrameIsBlackAndBrokenSampleIsNotDrawn)
     EXPECT_EQ(window.FramesDrawn(), 0u);
 }
 
+// ffmpeg's decoders decode into padded frames (rows and planes further apart than the caps
+// say) and hand them over as they are, described by their video meta.
+TEST(VideoWindowFrames, DecodersPaddedFramesAreDrawnInPlace)
+{
+    ASSERT_TRUE(RegisterVideoRenderer());
+    const QString description = QString("videotestsrc pattern=smpte100 num-buffers=30 ! video/x-raw,format=I420,width=200,height=150 ! "
+                                        "x264enc speed-preset=superfast ! avdec_h264 ! %1 name=sink")
+                                    .arg(kVideoRendererFactory);
+    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement* renderer = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstMessage* end = gst_bus_timed_pop_filtered(GST_ELEMENT_BUS(pipeline), 10 * GST_SECOND,
+        GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+
+    GstSample* sample = VideoRendererLastSample(renderer);
+    ASSERT_NE(sample, nullptr);
+    GstVideoInfo info;
+    ASSERT_TRUE(gst_video_info_from_caps(&info, gst_sample_get_caps(sample)));
+    const GstVideoMeta* meta = gst_buffer_get_video_meta(gst_sample_get_buffer(sample));
+    ASSERT_NE(meta, nullptr);
+    EXPECT_NE(meta->offset[1], GST_VIDEO_INFO_PLANE_OFFSET(&info, 1));
+    VideoWindow window;
+    window.resize(400, 300);
+    window.ShowSample(sample);
+    gst_sample_unref(sample);
+    ExpectBars(window.grab().toImage(), 0, 400, 100);
+
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(renderer);
+    gst_object_unref(pipeline);
+}
+
 // The renderer's frames reach the window from its streaming thread; the paused frame stays.
 TEST(VideoWindowFrames, ShowsRendererFramesAndKeepsThePausedOne)
 {
