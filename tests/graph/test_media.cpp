@@ -171,11 +171,18 @@ QString TruncatedCopy(const QString& source, double fraction)
         return {};
     const QByteArray head = in.read(qint64(in.size() * fraction));
     const QString path = QStringLiteral("%1.cut%2.%3").arg(source).arg(int(fraction * 100)).arg(QFileInfo(source).suffix());
-    QFile out(path + QStringLiteral(".part"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(head) != head.size())
+    // Like the clips: a file of this process's own, renamed into place whole, so that a test
+    // process making the same copy never truncates one that another is reading.
+    QFile out(QStringLiteral("%1.%2.part").arg(path).arg(QCoreApplication::applicationPid()));
+    if (!out.open(QIODevice::WriteOnly) || out.write(head) != head.size()) {
+        out.remove();
         return {};
+    }
     out.close();
-    ::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData());
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        out.remove();
+        return {};
+    }
     return path;
 }
 
