@@ -173,10 +173,10 @@ int main(int argc, char** argv)
 
     const Stream full { "1080p60", 1920, 1080, 60, 10 };
     const Stream pal { "576p50", 720, 576, 50, 4 };
-    // Two rounds in the order wrapper, playbin, playbin, wrapper, so that other work on the
-    // machine falls on both alike; the ratio takes the least CPU each needed, and a frame not
-    // drawn in either round counts.
-    constexpr int kRounds = 2;
+    // Three rounds, in the order wrapper, playbin, playbin, wrapper, wrapper, playbin, so that
+    // other work on the machine falls on both alike; the ratio takes the least CPU each
+    // needed, and a frame not drawn in any round counts.
+    constexpr int kRounds = 3;
     Playback fullPlayback;
     double playbinCpu = 0;
     Playback palPlayback;
