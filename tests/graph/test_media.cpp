@@ -125,6 +125,21 @@ QString CacheFolder()
     return folder;
 }
 
+// Test processes of one run may race for the same file: each writes one of its own, and the
+// rename makes one of them the file, whole.
+QString PartialPath(const QString& path)
+{
+    return QStringLiteral("%1.%2.part").arg(path).arg(QCoreApplication::applicationPid());
+}
+
+bool MoveIntoPlace(const QString& partial, const QString& path)
+{
+    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(partial);
+    return QFileInfo::exists(path);
+}
+
 } // namespace
 
 ClipRequest DefaultClip(ClipFormat format)
@@ -150,18 +165,12 @@ QString TestClip(const ClipRequest& request)
                                                           .arg(FormatName(request.format), QString::fromLatin1(digest), Recipe(request.format).extension));
     if (QFileInfo::exists(path))
         return path;
-    // Test processes of one run may race for the same clip: each writes its own file, the
-    // rename makes one of them the clip.
-    const QString partial = QStringLiteral("%1.%2.part").arg(path).arg(QCoreApplication::applicationPid());
+    const QString partial = PartialPath(path);
     if (!Encode(request, partial)) {
         QFile::remove(partial);
         return {};
     }
-    if (::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
-        return QFileInfo::exists(path) ? path : QString();
-    }
-    return path;
+    return MoveIntoPlace(partial, path) ? path : QString();
 }
 
 QString TruncatedCopy(const QString& source, double fraction)
@@ -171,19 +180,13 @@ QString TruncatedCopy(const QString& source, double fraction)
         return {};
     const QByteArray head = in.read(qint64(in.size() * fraction));
     const QString path = QStringLiteral("%1.cut%2.%3").arg(source).arg(int(fraction * 100)).arg(QFileInfo(source).suffix());
-    // Like the clips: a file of this process's own, renamed into place whole, so that a test
-    // process making the same copy never truncates one that another is reading.
-    QFile out(QStringLiteral("%1.%2.part").arg(path).arg(QCoreApplication::applicationPid()));
+    QFile out(PartialPath(path));
     if (!out.open(QIODevice::WriteOnly) || out.write(head) != head.size()) {
         out.remove();
         return {};
     }
     out.close();
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        out.remove();
-        return {};
-    }
-    return path;
+    return MoveIntoPlace(out.fileName(), path) ? path : QString();
 }
 
 int ReadFrameNumber(GstSample* sample)
