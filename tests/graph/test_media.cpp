@@ -45,11 +45,11 @@ QString PipelineText(const ClipRequest& request, const QString& target)
 {
     const FormatRecipe& recipe = Recipe(request.format);
     const char* aspect = request.format == ClipFormat::DvAvi ? ",pixel-aspect-ratio=16/15" : "";
-    QString text = QStringLiteral("appsrc name=frames format=time caps=video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1%4 ! queue ! %5 ! queue ! mux. ")
+    QString text = QStringLiteral("appsrc name=frames format=time caps=video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1%4 ! queue ! %5 ! queue name=videoout ! mux. ")
                        .arg(request.width).arg(request.height).arg(kClipFps).arg(aspect)
                        .arg(QString::fromLatin1(recipe.video).replace(QLatin1String("%1"), QString::number(request.keyInterval)));
     if (request.audio && recipe.audio) {
-        text += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=1764 freq=440 ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! %2 ! queue ! mux. ")
+        text += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=1764 freq=440 ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! %2 ! queue name=audioout ! mux. ")
                     .arg(request.frames).arg(recipe.audio);
     }
     text += QStringLiteral("%1 name=mux ! filesink location=\"%2\"").arg(recipe.muxer, target);
@@ -86,6 +86,54 @@ GstBuffer* CodedFrame(int number, int width, int height)
     return buffer;
 }
 
+// mplex refuses a buffer that comes before all of its streams are set up, and the queue that
+// sent it stops for good; the audio, quickly encoded, often comes first. So the first buffer
+// of each stream waits until every input of the muxer has its caps.
+class MuxerInputsReady {
+public:
+    explicit MuxerInputsReady(GstElement* pipeline)
+        : m_muxer(gst_bin_get_by_name(GST_BIN(pipeline), "mux"))
+    {
+        for (const char* name : { "videoout", "audioout" }) {
+            if (GstElement* queue = gst_bin_get_by_name(GST_BIN(pipeline), name)) {
+                GstPad* pad = gst_element_get_static_pad(queue, "src");
+                gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, &MuxerInputsReady::FirstBuffer, this, nullptr);
+                gst_object_unref(pad);
+                gst_object_unref(queue);
+            }
+        }
+    }
+    ~MuxerInputsReady()
+    {
+        if (m_muxer)
+            gst_object_unref(m_muxer);
+    }
+    MuxerInputsReady(const MuxerInputsReady&) = delete;
+    MuxerInputsReady& operator=(const MuxerInputsReady&) = delete;
+
+private:
+    static gboolean HasCaps(GstElement*, GstPad* pad, gpointer ready)
+    {
+        *static_cast<bool*>(ready) = *static_cast<bool*>(ready) && gst_pad_has_current_caps(pad);
+        return TRUE;
+    }
+    bool Ready() const
+    {
+        bool ready = true;
+        gst_element_foreach_sink_pad(m_muxer, &MuxerInputsReady::HasCaps, &ready);
+        return ready;
+    }
+    static GstPadProbeReturn FirstBuffer(GstPad*, GstPadProbeInfo*, gpointer self)
+    {
+        const auto* inputs = static_cast<const MuxerInputsReady*>(self);
+        for (int waited = 0; inputs->m_muxer && !inputs->Ready() && waited < 10000; ++waited)
+            g_usleep(1000);
+        return GST_PAD_PROBE_REMOVE;
+    }
+
+    GstElement* m_muxer;
+};
+
 bool Encode(const ClipRequest& request, const QString& target)
 {
     GError* error = nullptr;
@@ -96,6 +144,7 @@ bool Encode(const ClipRequest& request, const QString& target)
             gst_object_unref(pipeline);
         return false;
     }
+    const MuxerInputsReady inputs(pipeline);
     GstElement* source = gst_bin_get_by_name(GST_BIN(pipeline), "frames");
     g_object_set(source, "max-bytes", guint64(8) << 20, "block", TRUE, nullptr);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
