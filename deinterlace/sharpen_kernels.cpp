@@ -43,43 +43,111 @@ void KeepBytes(const BYTE* row, BYTE* scratch, LONG width)
 }
 
 // 24- and 32-bit layouts: every byte is a channel, except the fourth byte of 32-bit pixels;
-// scratch rows are plain copies. The inner bytes are walked in 16-bit words, whose bytes split
-// into two lanes with a mask and a shift, where a walk in bytes would widen and narrow them
-// with shuffles.
+// scratch rows are plain copies. This loop walks the inner bytes in 16-bit words, whose bytes
+// split into two lanes with a mask and a shift, which the compiler vectorises well; the AVX2
+// kernel below widens them by interleaving instead. Sharpens the bytes from .. to-1 of out (for
+// 32-bit pixels, from a pixel's first byte to a pixel's last) and keeps those of the row below.
 template <std::size_t pixelBytes, int level>
-PIXEL_KERNEL void SharpenBytes(const BYTE* __restrict previous, const BYTE* __restrict current,
-    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, LONG width)
+inline void SharpenByteRange(const BYTE* __restrict previous, const BYTE* __restrict current,
+    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, std::size_t from,
+    std::size_t to)
 {
-    const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(width);
-    const std::size_t begin = pixelBytes;
-    const std::size_t end = rowBytes - pixelBytes;
-    const std::size_t words = (end - begin) / 2;
-    for (std::size_t w = 0; w < words; ++w) {
-        const std::size_t i = begin + 2 * w;
+    std::size_t i = from;
+    for (; i + 2 <= to; i += 2) {
         const auto down = LoadWord<WORD>(nextRow + i);
         StoreWord(nextScratch + i, down);
         StoreWord(out + i,
             SharpenBytePair<level>(LoadWord<WORD>(current + i), LoadWord<WORD>(previous + i), down,
                 LoadWord<WORD>(current + i - pixelBytes), LoadWord<WORD>(current + i + pixelBytes)));
     }
-    // An odd number of inner bytes (24-bit rows) leaves the last one.
-    if ((end - begin) % 2 != 0) {
-        const std::size_t i = end - 1;
+    // An odd number of bytes (24-bit rows) leaves the last one.
+    if (i < to) {
+        nextScratch[i] = nextRow[i];
         out[i] = static_cast<BYTE>(SharpenChannel<level, 255>(current[i],
             static_cast<WORD>(previous[i] + nextRow[i] + current[i - pixelBytes] + current[i + pixelBytes])));
     }
-    const std::size_t kept = begin + 2 * words;
-    std::memcpy(nextScratch, nextRow, begin);
-    std::memcpy(nextScratch + kept, nextRow + kept, rowBytes - kept);
     // Puts back the fourth bytes, which the loop above treated as a channel to stay vectorised.
     if constexpr (pixelBytes == 4) {
-        const std::size_t last = static_cast<std::size_t>(width) - 1;
-        for (std::size_t x = 1; x < last; ++x) {
-            const DWORD sharpened = LoadWord<DWORD>(out + 4 * x);
-            StoreWord(out + 4 * x, (sharpened & 0x00FFFFFFu) | (LoadWord<DWORD>(current + 4 * x) & 0xFF000000u));
+        for (std::size_t at = from; at < to; at += 4) {
+            const DWORD sharpened = LoadWord<DWORD>(out + at);
+            StoreWord(out + at, (sharpened & 0x00FFFFFFu) | (LoadWord<DWORD>(current + at) & 0xFF000000u));
         }
     }
 }
+
+// The first and last pixel of the row below, which no loop keeps.
+template <std::size_t pixelBytes>
+inline void KeepEdgeBytes(const BYTE* nextRow, BYTE* nextScratch, std::size_t rowBytes)
+{
+    std::memcpy(nextScratch, nextRow, pixelBytes);
+    std::memcpy(nextScratch + rowBytes - pixelBytes, nextRow + rowBytes - pixelBytes, pixelBytes);
+}
+
+template <std::size_t pixelBytes, int level>
+PIXEL_KERNEL void SharpenBytes(const BYTE* __restrict previous, const BYTE* __restrict current,
+    const BYTE* __restrict nextRow, BYTE* __restrict nextScratch, BYTE* __restrict out, LONG width)
+{
+    const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(width);
+    SharpenByteRange<pixelBytes, level>(previous, current, nextRow, nextScratch, out, pixelBytes,
+        rowBytes - pixelBytes);
+    KeepEdgeBytes<pixelBytes>(nextRow, nextScratch, rowBytes);
+}
+
+#ifdef PIXEL_INTRINSICS
+__attribute__((target("avx2"))) inline __m256i LoadLanes(const void* at)
+{
+    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
+}
+
+// The formula in 16-bit lanes for every level: no term passes 2805, and packing to bytes
+// clamps at 0 and 255.
+template <int level>
+__attribute__((target("avx2"))) inline __m256i SharpenWords(__m256i centre, __m256i around)
+{
+    constexpr int k = 2 * level - 1;
+    const __m256i fraction = (k & 3) == 1
+        ? _mm256_srli_epi16(_mm256_add_epi16(around, _mm256_set1_epi16(3)), 2)
+        : _mm256_sub_epi16(around, _mm256_srli_epi16(around, 2));
+    __m256i taken = fraction;
+    for (int whole = 0; whole < (k >> 2); ++whole)
+        taken = _mm256_add_epi16(taken, around);
+    return _mm256_sub_epi16(_mm256_mullo_epi16(centre, _mm256_set1_epi16(2 * level)), taken);
+}
+
+// Thirty-two channel bytes a step: the bytes of two rows interleaved, so that one multiply-add
+// by ones sums each pair into a 16-bit lane, and the lanes come back in order when packed.
+template <std::size_t pixelBytes, int level>
+__attribute__((target("avx2"))) void SharpenBytesAvx2(const BYTE* __restrict previous,
+    const BYTE* __restrict current, const BYTE* __restrict nextRow, BYTE* __restrict nextScratch,
+    BYTE* __restrict out, LONG width)
+{
+    const std::size_t rowBytes = pixelBytes * static_cast<std::size_t>(width);
+    const std::size_t end = rowBytes - pixelBytes;
+    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i fourthBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = pixelBytes;
+    for (; i + 32 <= end; i += 32) {
+        const __m256i down = LoadLanes(nextRow + i);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(nextScratch + i), down);
+        const __m256i up = LoadLanes(previous + i);
+        const __m256i left = LoadLanes(current + i - pixelBytes);
+        const __m256i right = LoadLanes(current + i + pixelBytes);
+        const __m256i centre = LoadLanes(current + i);
+        const __m256i aroundLow = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(up, down), ones),
+            _mm256_maddubs_epi16(_mm256_unpacklo_epi8(left, right), ones));
+        const __m256i aroundHigh = _mm256_add_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(up, down), ones),
+            _mm256_maddubs_epi16(_mm256_unpackhi_epi8(left, right), ones));
+        __m256i sharpened = _mm256_packus_epi16(SharpenWords<level>(_mm256_unpacklo_epi8(centre, zero), aroundLow),
+            SharpenWords<level>(_mm256_unpackhi_epi8(centre, zero), aroundHigh));
+        if constexpr (pixelBytes == 4)
+            sharpened = _mm256_blendv_epi8(sharpened, centre, fourthBytes);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sharpened);
+    }
+    SharpenByteRange<pixelBytes, level>(previous, current, nextRow, nextScratch, out, i, end);
+    KeepEdgeBytes<pixelBytes>(nextRow, nextScratch, rowBytes);
+}
+#endif
 
 // 16-bit layouts: blue in bits 0..4, green above it with greenBits bits, red in the five bits
 // above green. Scratch rows hold two 16-bit planes, one after the other: blue and red in the
@@ -202,11 +270,6 @@ __attribute__((target("avx2"))) inline __m256i SharpenLanes(__m256i centre, __m2
     }
 }
 
-__attribute__((target("avx2"))) inline __m256i LoadLanes(const void* at)
-{
-    return _mm256_loadu_si256(static_cast<const __m256i*>(at));
-}
-
 __attribute__((target("avx2"))) inline __m256i AroundLanes(const WORD* up, const WORD* centre, __m256i down,
     std::size_t x)
 {
@@ -260,18 +323,31 @@ __attribute__((target("avx2"))) void SharpenPlanesAvx2(const BYTE* __restrict pr
 }
 #endif
 
-template <template <int> class Kernel>
-constexpr std::array<SharpenKernel, 5> kByLevel { Kernel<1>::kernel, Kernel<2>::kernel, Kernel<3>::kernel,
-    Kernel<4>::kernel, Kernel<5>::kernel };
+template <std::size_t pixelBytes>
+const SharpenKernel* ByteKernel(std::size_t index)
+{
+    constexpr auto keep = KeepBytes<pixelBytes>;
+    static constexpr std::array<SharpenKernel, 5> portable { {
+        { pixelBytes, keep, SharpenBytes<pixelBytes, 1> },
+        { pixelBytes, keep, SharpenBytes<pixelBytes, 2> },
+        { pixelBytes, keep, SharpenBytes<pixelBytes, 3> },
+        { pixelBytes, keep, SharpenBytes<pixelBytes, 4> },
+        { pixelBytes, keep, SharpenBytes<pixelBytes, 5> },
+    } };
+#ifdef PIXEL_INTRINSICS
+    static constexpr std::array<SharpenKernel, 5> interleaved { {
+        { pixelBytes, keep, SharpenBytesAvx2<pixelBytes, 1> },
+        { pixelBytes, keep, SharpenBytesAvx2<pixelBytes, 2> },
+        { pixelBytes, keep, SharpenBytesAvx2<pixelBytes, 3> },
+        { pixelBytes, keep, SharpenBytesAvx2<pixelBytes, 4> },
+        { pixelBytes, keep, SharpenBytesAvx2<pixelBytes, 5> },
+    } };
+    if (CpuHasAvx2())
+        return &interleaved[index];
+#endif
+    return &portable[index];
+}
 
-template <int level>
-struct Sharpen24 {
-    static constexpr SharpenKernel kernel { 3, KeepBytes<3>, SharpenBytes<3, level> };
-};
-template <int level>
-struct Sharpen32 {
-    static constexpr SharpenKernel kernel { 4, KeepBytes<4>, SharpenBytes<4, level> };
-};
 template <int greenBits, WORD keepBits>
 const SharpenKernel* SixteenBitKernel(std::size_t index)
 {
@@ -303,10 +379,10 @@ const SharpenKernel* SharpenKernelFor(MediaSubtype subtype, int level)
     const std::size_t index = static_cast<std::size_t>(level - 1);
     switch (subtype) {
     case MediaSubtype::RGB24:
-        return &kByLevel<Sharpen24>[index];
+        return ByteKernel<3>(index);
     case MediaSubtype::RGB32:
     case MediaSubtype::ARGB32:
-        return &kByLevel<Sharpen32>[index];
+        return ByteKernel<4>(index);
     case MediaSubtype::RGB555:
         return SixteenBitKernel<5, 0x8000>(index);
     case MediaSubtype::RGB565:
