@@ -17,7 +17,9 @@ struct BrantlowVideoRenderer {
     GstSample* lastSample;
     std::uint64_t frameCount;
     GstClockTime pendingDrop; // takes effect with the flush of the seek it belongs to
-    GstClockTime dropUntil;
+    GstClockTime dropTarget; // of the seek whose flushes carry dropSeqnum
+    guint32 dropSeqnum;
+    GstClockTime dropUntil; // cleared by the first frame that is not dropped
     GstCaps* caps;
     GstVideoInfo info;
 };
@@ -62,11 +64,21 @@ GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
 {
     BrantlowVideoRenderer* self = Cast(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
-        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP) {
-            // One seek can flush more than once; the first flush starts the dropping.
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+            // A pipeline hands a seek to each of its sinks, and a demuxer may act on every copy:
+            // the flushes of one seek, which share its sequence number, can come after frames of
+            // the first flush have passed, and each must drop the early frames again. The
+            // flush of any other seek ends the dropping.
+            const guint32 seqnum = gst_event_get_seqnum(event);
             g_mutex_lock(&self->mutex);
-            if (self->pendingDrop != GST_CLOCK_TIME_NONE)
-                self->dropUntil = std::exchange(self->pendingDrop, GST_CLOCK_TIME_NONE);
+            if (self->pendingDrop != GST_CLOCK_TIME_NONE) {
+                self->dropTarget = std::exchange(self->pendingDrop, GST_CLOCK_TIME_NONE);
+                self->dropSeqnum = seqnum;
+            } else if (seqnum != self->dropSeqnum) {
+                self->dropTarget = GST_CLOCK_TIME_NONE;
+            }
+            self->dropUntil = self->dropTarget;
             g_mutex_unlock(&self->mutex);
         }
         return GST_PAD_PROBE_OK;
@@ -174,6 +186,8 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->lastSample = nullptr;
     self->frameCount = 0;
     self->pendingDrop = GST_CLOCK_TIME_NONE;
+    self->dropTarget = GST_CLOCK_TIME_NONE;
+    self->dropSeqnum = GST_SEQNUM_INVALID;
     self->dropUntil = GST_CLOCK_TIME_NONE;
     self->caps = nullptr;
     gst_video_info_init(&self->info);

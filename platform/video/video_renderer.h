@@ -34,6 +34,7 @@ std::uint64_t VideoRendererFrameCount(GstElement* renderer);
 // Waits until more than `count` frames have been shown; false after `timeoutMs`.
 bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int timeoutMs);
 
-// After the next flush (the one of the seek about to be sent), drops every frame whose end
-// lies at or before `streamTime`; the first frame that covers it passes and ends the dropping.
+// After the next flush (the one of the seek about to be sent), and after every further flush
+// of that seek, drops every frame whose end lies at or before `streamTime`; the first frame
+// that covers it passes and ends the dropping.
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime);

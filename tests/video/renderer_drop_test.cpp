@@ -1,0 +1,109 @@
+// The renderer's dropping of the frames before a seek's target, driven as a demuxer drives
+// it: flushes that carry the seek's sequence number, then the frames from the keyframe on.
+
+#include "platform/video/video_renderer.h"
+
+#include <gst/gst.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr GstClockTime kFrameTime = 40 * GST_MSECOND;
+
+// The renderer alone in a pipeline, fed from a pad of the test's; it renders at once, without
+// waiting for the clock, and the pipeline takes it back to playing after each flush.
+class RendererFeed {
+public:
+    RendererFeed()
+    {
+        EXPECT_TRUE(RegisterVideoRenderer());
+        m_pipeline = gst_pipeline_new(nullptr);
+        m_renderer = gst_element_factory_make(kVideoRendererFactory, nullptr);
+        gst_bin_add(GST_BIN(m_pipeline), m_renderer);
+        g_object_set(m_renderer, "sync", FALSE, nullptr);
+        m_source = gst_pad_new("src", GST_PAD_SRC);
+        GstPad* sink = gst_element_get_static_pad(m_renderer, "sink");
+        EXPECT_EQ(gst_pad_link(m_source, sink), GST_PAD_LINK_OK);
+        gst_object_unref(sink);
+        gst_pad_set_active(m_source, TRUE);
+        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        gst_pad_push_event(m_source, gst_event_new_stream_start("frames"));
+        GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGRx,width=4,height=4,framerate=25/1");
+        gst_pad_push_event(m_source, gst_event_new_caps(caps));
+        gst_caps_unref(caps);
+        PushSegment();
+    }
+    ~RendererFeed()
+    {
+        gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        gst_pad_set_active(m_source, FALSE);
+        gst_object_unref(m_source);
+        gst_object_unref(m_pipeline);
+    }
+    RendererFeed(const RendererFeed&) = delete;
+    RendererFeed& operator=(const RendererFeed&) = delete;
+
+    GstElement* Renderer() const { return m_renderer; }
+
+    void Flush(guint32 seqnum)
+    {
+        GstEvent* start = gst_event_new_flush_start();
+        gst_event_set_seqnum(start, seqnum);
+        gst_pad_push_event(m_source, start);
+        GstEvent* stop = gst_event_new_flush_stop(TRUE);
+        gst_event_set_seqnum(stop, seqnum);
+        gst_pad_push_event(m_source, stop);
+        PushSegment();
+    }
+
+    // Frames 0 .. count - 1 of the stream.
+    void PushFrames(int count)
+    {
+        for (int frame = 0; frame < count; ++frame) {
+            GstBuffer* buffer = gst_buffer_new_and_alloc(4 * 4 * 4);
+            GST_BUFFER_PTS(buffer) = frame * kFrameTime;
+            GST_BUFFER_DURATION(buffer) = kFrameTime;
+            EXPECT_EQ(gst_pad_push(m_source, buffer), GST_FLOW_OK);
+        }
+    }
+
+    GstClockTime Shown() const { return VideoRendererShownFrame(m_renderer).start; }
+
+private:
+    void PushSegment()
+    {
+        GstSegment segment;
+        gst_segment_init(&segment, GST_FORMAT_TIME);
+        gst_pad_push_event(m_source, gst_event_new_segment(&segment));
+    }
+
+    GstElement* m_pipeline = nullptr;
+    GstElement* m_renderer = nullptr; // owned by the pipeline
+    GstPad* m_source = nullptr;
+};
+
+// A pipeline hands a seek to each of its sinks, and a demuxer that acts on every copy flushes
+// again after frames of the first flush went through.
+TEST(VideoRendererDropping, EveryFlushOfTheSeekDropsTheEarlyFramesAgain)
+{
+    RendererFeed feed;
+    const guint32 seek = gst_util_seqnum_next();
+    VideoRendererDropUntil(feed.Renderer(), 2 * kFrameTime + kFrameTime / 2);
+    feed.Flush(seek);
+    feed.PushFrames(3);
+    EXPECT_EQ(feed.Shown(), 2 * kFrameTime);
+    const std::uint64_t shown = VideoRendererFrameCount(feed.Renderer());
+
+    feed.Flush(seek);
+    feed.PushFrames(2);
+    EXPECT_EQ(VideoRendererFrameCount(feed.Renderer()), shown);
+    EXPECT_EQ(feed.Shown(), 2 * kFrameTime);
+
+    // The flush of another seek ends the dropping, though no frame has passed since.
+    feed.Flush(gst_util_seqnum_next());
+    feed.PushFrames(1);
+    EXPECT_EQ(feed.Shown(), 0u);
+}
+
+} // namespace
