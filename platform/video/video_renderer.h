@@ -36,5 +36,5 @@ bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int ti
 
 // After the next flush (the one of the seek about to be sent), and after every further flush
 // of that seek, drops every frame whose end lies at or before `streamTime`; the first frame
-// that covers it passes and ends the dropping.
+// that covers it passes and ends the dropping, as does the flush of any other seek.
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime);
