@@ -16,6 +16,7 @@ struct BrantlowVideoRenderer {
     GCond frameShown;
     GstSample* lastSample;
     std::uint64_t frameCount;
+    std::uint64_t interrupts; // ends the waits for a frame that began before it changed
     GstClockTime pendingDrop; // takes effect with the flush of the seek it belongs to
     GstClockTime dropTarget; // of the seek whose flushes carry dropSeqnum
     guint32 dropSeqnum;
@@ -185,6 +186,7 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     g_cond_init(&self->frameShown);
     self->lastSample = nullptr;
     self->frameCount = 0;
+    self->interrupts = 0;
     self->pendingDrop = GST_CLOCK_TIME_NONE;
     self->dropTarget = GST_CLOCK_TIME_NONE;
     self->dropSeqnum = GST_SEQNUM_INVALID;
@@ -273,12 +275,22 @@ bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int ti
     BrantlowVideoRenderer* self = Cast(renderer);
     const gint64 deadline = g_get_monotonic_time() + gint64(timeoutMs) * G_TIME_SPAN_MILLISECOND;
     g_mutex_lock(&self->mutex);
-    bool shown = true;
-    while (self->frameCount <= count && shown)
-        shown = g_cond_wait_until(&self->frameShown, &self->mutex, deadline);
-    shown = self->frameCount > count;
+    const std::uint64_t interrupts = self->interrupts;
+    bool waiting = true;
+    while (self->frameCount <= count && self->interrupts == interrupts && waiting)
+        waiting = g_cond_wait_until(&self->frameShown, &self->mutex, deadline);
+    const bool shown = self->frameCount > count;
     g_mutex_unlock(&self->mutex);
     return shown;
+}
+
+void VideoRendererInterruptWaits(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    ++self->interrupts;
+    g_cond_broadcast(&self->frameShown);
+    g_mutex_unlock(&self->mutex);
 }
 
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime)

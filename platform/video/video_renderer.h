@@ -33,6 +33,8 @@ GstClockTime VideoRendererAverageFrameTime(GstElement* renderer);
 std::uint64_t VideoRendererFrameCount(GstElement* renderer);
 // Waits until more than `count` frames have been shown; false after `timeoutMs`.
 bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int timeoutMs);
+// Ends every wait for a frame on the renderer at once; each returns whether a frame came.
+void VideoRendererInterruptWaits(GstElement* renderer);
 
 // After the next flush (the one of the seek about to be sent), and after every further flush
 // of that seek, drops every frame whose end lies at or before `streamTime`; the first frame

@@ -20,7 +20,8 @@ namespace {
 
 const QEvent::Type kFrameEvent = QEvent::Type(QEvent::registerEventType());
 
-// How often the frame watcher looks for a request to stop while no frame comes.
+// Detaching wakes the frame watcher at once; it also looks for a request to stop this often,
+// for a wake that comes just before it starts to wait.
 constexpr int kWatchSliceMs = 20;
 
 } // namespace
@@ -99,6 +100,7 @@ void VideoWindow::DetachRenderer()
     if (!m_renderer)
         return;
     m_stopWatching = true;
+    VideoRendererInterruptWaits(m_renderer);
     m_watcher.join();
     gst_object_unref(std::exchange(m_renderer, nullptr));
     std::lock_guard lock(m_latestLock);

@@ -1,11 +1,18 @@
-// The renderer's dropping of the frames before a seek's target, driven as a demuxer drives
-// it: flushes that carry the seek's sequence number, then the frames from the keyframe on.
+// The renderer element on its own: the waits for its frames, and its dropping of the frames
+// before a seek's target, driven as a demuxer drives it (flushes that carry the seek's
+// sequence number, then the frames from the keyframe on).
 
 #include "platform/video/video_renderer.h"
 
 #include <gst/gst.h>
 
 #include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -82,6 +89,29 @@ private:
     GstElement* m_renderer = nullptr; // owned by the pipeline
     GstPad* m_source = nullptr;
 };
+
+// The window's frame watcher must stop at once when the window lets the renderer go.
+TEST(VideoRendererWaits, AnInterruptEndsAWaitWithoutAFrame)
+{
+    RendererFeed feed;
+    const std::uint64_t count = VideoRendererFrameCount(feed.Renderer());
+    std::atomic<bool> done = false;
+    bool shown = true;
+    QElapsedTimer timer;
+    timer.start();
+    std::thread waiter([&] {
+        shown = VideoRendererWaitForFrame(feed.Renderer(), count, 60000);
+        done = true;
+    });
+    // Again and again, as the waiter may not be waiting yet.
+    while (!done) {
+        VideoRendererInterruptWaits(feed.Renderer());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    waiter.join();
+    EXPECT_FALSE(shown);
+    EXPECT_LT(timer.elapsed(), 30000);
+}
 
 // A pipeline hands a seek to each of its sinks, and a demuxer that acts on every copy flushes
 // again after frames of the first flush went through.
