@@ -44,6 +44,56 @@ std::vector<GstPtr<GstPad>> PadsOf(GstElement* element)
     return pads;
 }
 
+// A decoder's missing-plugin message, taken into `missing`; false (and the message left to
+// the caller) for any other message.
+bool TakeMissingDecoder(GstMessage* message, QList<MissingDecoder>& missing)
+{
+    if (!gst_is_missing_plugin_message(message))
+        return false;
+    gchar* description = gst_missing_plugin_message_get_description(message);
+    gchar* detail = gst_missing_plugin_message_get_installer_detail(message);
+    missing.append({ QString::fromUtf8(description), QString::fromUtf8(detail) });
+    g_free(description);
+    g_free(detail);
+    gst_message_unref(message);
+    return true;
+}
+
+bool IsMissingPluginError(GstMessage* error)
+{
+    GError* failure = nullptr;
+    gst_message_parse_error(error, &failure, nullptr);
+    const bool missing = failure
+        && (g_error_matches(failure, GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN)
+            || g_error_matches(failure, GST_STREAM_ERROR, GST_STREAM_ERROR_CODEC_NOT_FOUND));
+    g_clear_error(&failure);
+    return missing;
+}
+
+// decodebin reports a missing decoder with a message and the failure with an error, and the
+// two can come from different streaming threads, the error first: after an error of that
+// kind, the message is waited for this long.
+constexpr GstClockTime kMissingDecoderGrace = 500 * GST_MSECOND;
+
+void AwaitMissingDecoder(GstBus* bus, QList<MissingDecoder>& missing)
+{
+    const GstClockTime until = gst_util_get_timestamp() + kMissingDecoderGrace;
+    for (;;) {
+        const GstClockTime now = gst_util_get_timestamp();
+        GstMessage* message = now < until ? gst_bus_timed_pop_filtered(bus, until - now, GST_MESSAGE_ELEMENT) : nullptr;
+        if (!message)
+            return;
+        if (TakeMissingDecoder(message, missing))
+            break;
+        gst_message_unref(message);
+    }
+    // Others that came with it: a file can lack more than one decoder.
+    while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ELEMENT)) {
+        if (!TakeMissingDecoder(message, missing))
+            gst_message_unref(message);
+    }
+}
+
 GstElement* MakeElement(const char* factory, const char* name = nullptr)
 {
     GstElement* element = gst_element_factory_make(factory, name);
@@ -131,22 +181,16 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ERROR: {
             // A decoder that is missing explains the error that follows from it.
+            if (preroll.missing.isEmpty() && IsMissingPluginError(message))
+                AwaitMissingDecoder(bus, preroll.missing);
             const CComException failure = preroll.missing.isEmpty() ? ErrorMessageFailure(message) : renderFailure();
             gst_message_unref(message);
             finish(&failure);
             break;
         }
         case GST_MESSAGE_ELEMENT:
-            if (gst_is_missing_plugin_message(message)) {
-                gchar* description = gst_missing_plugin_message_get_description(message);
-                gchar* detail = gst_missing_plugin_message_get_installer_detail(message);
-                preroll.missing.append({ QString::fromUtf8(description), QString::fromUtf8(detail) });
-                g_free(description);
-                g_free(detail);
-                gst_message_unref(message);
-            } else {
+            if (!TakeMissingDecoder(message, preroll.missing))
                 preroll.events.push_back(message);
-            }
             break;
         case GST_MESSAGE_EOS:
             preroll.events.push_back(message);

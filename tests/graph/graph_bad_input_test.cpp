@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gst/pbutils/missing-plugins.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -132,6 +136,45 @@ TEST(BadInput, MissingDecoderNamesTheCodecAndThePackage)
         "The DivX MPEG-4 Version 4 decoder is not installed.\r\n"
         "Install the package gstreamer1.0-libav to play it.\r\n"
         "Code: 0x80040265");
+}
+
+// Stands in for decodebin at its worst: the error first, and the message naming the missing
+// decoder only a moment later. No frame gets through.
+GstPadProbeReturn ReportMissingDecoderAfterItsError(GstPad* pad, GstPadProbeInfo*, gpointer reported)
+{
+    if (static_cast<std::atomic<bool>*>(reported)->exchange(true))
+        return GST_PAD_PROBE_DROP;
+    GstElement* element = gst_pad_get_parent_element(pad);
+    GError* error = g_error_new_literal(GST_CORE_ERROR, GST_CORE_ERROR_MISSING_PLUGIN, "no suitable plugins found");
+    gst_element_post_message(element, gst_message_new_error(GST_OBJECT(element), error, nullptr));
+    g_error_free(error);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    GstCaps* caps = gst_caps_from_string("video/x-divx, divxversion=(int)4");
+    gst_element_post_message(element, gst_missing_decoder_message_new(element, caps));
+    gst_caps_unref(caps);
+    gst_object_unref(element);
+    return GST_PAD_PROBE_DROP;
+}
+
+TEST(BadInput, MissingDecoderReportedAfterTheErrorIsStillNamed)
+{
+    std::atomic<bool> reported = false;
+    GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
+    GstPad* pad = gst_element_get_static_pad(source, "src");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, ReportMissingDecoderAfterItsError, &reported, nullptr);
+    gst_object_unref(pad);
+    SetThreadLocale(kLcidEnglishUs);
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    try {
+        graph.RenderSource(source);
+        ADD_FAILURE() << "opened";
+    } catch (const CComException& e) {
+        EXPECT_EQ(e.Error(), VFW_E_UNSUPPORTED_STREAM);
+        QString text;
+        EXPECT_TRUE(e.GetErrorMessage(text, 2048));
+        EXPECT_TRUE(text.contains("The DivX MPEG-4 Version 4 decoder is not installed.\r\n")) << qPrintable(text);
+    }
 }
 
 } // namespace
