@@ -2,6 +2,8 @@
 
 #include <gst/app/gstappsrc.h>
 
+#include <algorithm>
+
 namespace {
 
 GstPadProbeReturn NoteOutput(GstPad*, GstPadProbeInfo*, gpointer data)
@@ -55,4 +57,15 @@ double MillisecondsPerOutput(const std::vector<BenchClock::time_point>& outputs)
         return -1;
     const std::chrono::duration<double, std::milli> elapsed = outputs.back() - outputs[first];
     return elapsed.count() / static_cast<double>(outputs.size() - 1 - first);
+}
+
+double FastestMillisecondsPerOutput(const std::vector<BenchClock::time_point>& outputs, std::size_t window)
+{
+    const std::size_t first = outputs.size() / 5;
+    if (window == 0 || outputs.size() < first + window + 1)
+        return -1;
+    std::chrono::duration<double, std::milli> fastest = outputs.back() - outputs[first];
+    for (std::size_t start = first; start + window < outputs.size(); ++start)
+        fastest = std::min<std::chrono::duration<double, std::milli>>(fastest, outputs[start + window] - outputs[start]);
+    return fastest.count() / static_cast<double>(window);
 }

@@ -22,3 +22,7 @@ bool FeedToEnd(GstElement* pipeline, GstElement* src, const unsigned char* frame
 
 // Milliseconds per output once the first fifth (the pool and the caches warming) is past.
 double MillisecondsPerOutput(const std::vector<BenchClock::time_point>& outputs);
+
+// Milliseconds per output in the fastest run of `window` consecutive outputs past the first
+// fifth: the figure to set beside the best of several timed rounds of other code.
+double FastestMillisecondsPerOutput(const std::vector<BenchClock::time_point>& outputs, std::size_t window);

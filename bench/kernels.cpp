@@ -61,7 +61,11 @@ Figures Measure(const Layout& layout, const FrameSize& size)
     std::vector<unsigned char> dst(bytes);
     std::mt19937 random(42);
     std::generate(src.begin(), src.end(), [&] { return static_cast<unsigned char>(random()); });
+    // The best of many rounds is what the code does when nothing else on the machine slows it;
+    // GStreamer's figure is its fastest run of as many pictures in a long stream, so that both
+    // sides are measured alike.
     const int calls = size.width > 1000 ? 10 : 40;
+    constexpr int rounds = 25;
 
     // Top-down, as GStreamer hands frames over.
     CMediaType type;
@@ -85,11 +89,12 @@ Figures Measure(const Layout& layout, const FrameSize& size)
     const std::vector<double> times = MillisecondsPerCall(
         { [&] { std::memcpy(dst.data(), src.data(), bytes); }, process(repeating), process(interpolating),
             process(sharpening) },
-        calls);
+        calls, rounds);
     Figures figures { times[0], times[1], times[2], times[3] };
 
     if (ComparedWithGst(layout.subtype))
-        figures.gst = GstLinearMilliseconds(layout.gstFormat, size.width, size.height, src.data(), bytes, 20 * calls);
+        figures.gst = GstLinearMilliseconds(
+            layout.gstFormat, size.width, size.height, src.data(), bytes, 5 * calls * rounds, calls);
     return figures;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 double GstLinearMilliseconds(const std::string& format, int width, int height, const unsigned char* frame,
-    std::size_t frameBytes, int frames)
+    std::size_t frameBytes, int frames, std::size_t window)
 {
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(
@@ -38,9 +38,9 @@ double GstLinearMilliseconds(const std::string& format, int width, int height, c
     gst_object_unref(sink);
     gst_object_unref(pipeline);
 
-    if (!finished || outputs.size() < 10) {
+    if (!finished || outputs.size() < std::size_t(frames)) {
         std::fprintf(stderr, "deinterlace pipeline: %zu outputs of %d frames\n", outputs.size(), frames);
         return -1;
     }
-    return MillisecondsPerOutput(outputs);
+    return FastestMillisecondsPerOutput(outputs, window);
 }
