@@ -64,8 +64,8 @@ double FastestMillisecondsPerOutput(const std::vector<BenchClock::time_point>& o
     const std::size_t first = outputs.size() / 5;
     if (window == 0 || outputs.size() < first + window + 1)
         return -1;
-    std::chrono::duration<double, std::milli> fastest = outputs.back() - outputs[first];
+    BenchClock::duration fastest = BenchClock::duration::max();
     for (std::size_t start = first; start + window < outputs.size(); ++start)
-        fastest = std::min<std::chrono::duration<double, std::milli>>(fastest, outputs[start + window] - outputs[start]);
-    return fastest.count() / static_cast<double>(window);
+        fastest = std::min(fastest, outputs[start + window] - outputs[start]);
+    return std::chrono::duration<double, std::milli>(fastest).count() / static_cast<double>(window);
 }
