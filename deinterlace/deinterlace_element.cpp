@@ -220,7 +220,11 @@ GstFlowReturn GenerateOutput(GstBaseTransform* trans, GstBuffer** out)
         const FramePlan plan = self->filter->BeginFrame();
         if (!FollowMethod(self, plan.method)) {
             DropFrame(self);
-            return GST_FLOW_NOT_NEGOTIATED;
+            // New output caps cannot be sent while the output is flushing or shutting down (the
+            // element leaving a running graph): the frame goes, as it would at the push, and
+            // that is no failure to negotiate, which would stop the whole graph.
+            return GST_PAD_IS_FLUSHING(GST_BASE_TRANSFORM_SRC_PAD(trans)) ? GST_FLOW_FLUSHING
+                                                                         : GST_FLOW_NOT_NEGOTIATED;
         }
         self->field = plan.firstField;
     } else if (!self->frame) {

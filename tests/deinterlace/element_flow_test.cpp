@@ -243,4 +243,58 @@ TEST(DeInterlaceFlow, NewSegmentStartsWithTheFieldHoldingItsStart)
     }
 }
 
+// The element leaving a running graph: its output is shut down while a frame that needs new
+// output caps (a switch of rate) is on its way in. That frame goes as flushing; a
+// not-negotiated return would make the demuxer stop the whole graph with an error.
+TEST(DeInterlaceFlow, NewCapsWhileTheOutputShutsDownAreFlushingNotAnError)
+{
+    RegisterDeInterlaceElement();
+    GstElement* element = gst_element_factory_make("brantlowdeinterlace", nullptr);
+    ASSERT_TRUE(element);
+    gst_object_ref_sink(element);
+    GstPad* feed = gst_pad_new("feed", GST_PAD_SRC);
+    GstPad* drain = gst_pad_new("drain", GST_PAD_SINK);
+    gst_pad_set_chain_function(drain, [](GstPad*, GstObject*, GstBuffer* buffer) {
+        gst_buffer_unref(buffer);
+        return GST_FLOW_OK;
+    });
+    GstPad* input = gst_element_get_static_pad(element, "sink");
+    GstPad* output = gst_element_get_static_pad(element, "src");
+    ASSERT_EQ(gst_pad_link(feed, input), GST_PAD_LINK_OK);
+    ASSERT_EQ(gst_pad_link(output, drain), GST_PAD_LINK_OK);
+    gst_pad_set_active(feed, TRUE);
+    gst_pad_set_active(drain, TRUE);
+    ComPtr<IDeInterlaceConfig> config = QueryDeInterlaceConfig(element);
+    ASSERT_EQ(config->SetMethod(1), S_OK);
+    ASSERT_EQ(gst_element_set_state(element, GST_STATE_PLAYING), GST_STATE_CHANGE_SUCCESS);
+
+    gst_pad_push_event(feed, gst_event_new_stream_start("frames"));
+    GstCaps* caps = gst_caps_from_string("video/x-raw, format=BGRx, width=8, height=8, framerate=25/1");
+    gst_pad_push_event(feed, gst_event_new_caps(caps));
+    gst_caps_unref(caps);
+    GstSegment segment;
+    gst_segment_init(&segment, GST_FORMAT_TIME);
+    gst_pad_push_event(feed, gst_event_new_segment(&segment));
+    const auto frame = [](GstClockTime pts) {
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, 8 * 8 * 4, nullptr);
+        gst_buffer_memset(buffer, 0, 0x40, 8 * 8 * 4);
+        GST_BUFFER_PTS(buffer) = pts;
+        GST_BUFFER_DURATION(buffer) = kFrameTime;
+        return buffer;
+    };
+    EXPECT_EQ(gst_pad_push(feed, frame(0)), GST_FLOW_OK);
+
+    ASSERT_EQ(config->SetMethod(3), S_OK);
+    gst_pad_set_active(output, FALSE);
+    EXPECT_EQ(gst_pad_push(feed, frame(kFrameTime)), GST_FLOW_FLUSHING);
+
+    gst_element_set_state(element, GST_STATE_NULL);
+    config.Reset();
+    gst_object_unref(input);
+    gst_object_unref(output);
+    gst_object_unref(feed);
+    gst_object_unref(drain);
+    gst_object_unref(element);
+}
+
 } // namespace
