@@ -242,6 +242,26 @@ REFERENCE_TIME CVideoPlayer::SeekTo(REFERENCE_TIME t, bool useMarks)
     return t;
 }
 
+// Forward goes to the next frame's start, which a one-frame step of the renderer shows; back
+// to the last instant before the shown frame's start, which an accurate seek shows. Where a
+// duration says less than the picture lasts, the last frame starts past it and the seek to
+// the duration shows that frame: back then goes to the instant before the duration.
+REFERENCE_TIME CVideoPlayer::StepFrame(int direction, bool useMarks)
+{
+    if (m_state != Paused)
+        Pause();
+    m_graph->WaitForState();
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME next = 0;
+    if (!m_graph->GetShownFrame(start, next))
+        return SeekTo(GetPosition() + (direction > 0 ? GetFrameTime() : -GetFrameTime()), useMarks);
+    const REFERENCE_TIME duration = GetDuration();
+    if (duration > 0)
+        start = std::min(start, duration);
+    SeekTo(direction > 0 ? next : start - 1, useMarks);
+    return m_graph->SettleOnShownFrame(useMarks && IsSelectionValid() ? REFERENCE_TIME(m_beginMark) : 0);
+}
+
 bool CVideoPlayer::IsAtEnd()
 {
     const REFERENCE_TIME end = m_endMark >= 0 ? REFERENCE_TIME(m_endMark) : GetDuration();

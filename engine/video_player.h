@@ -65,6 +65,11 @@ public:
     void SetPosition(REFERENCE_TIME t);
     // Clamped to the media and, with useMarks, to a valid selection; the position set.
     REFERENCE_TIME SeekTo(REFERENCE_TIME t, bool useMarks);
+    // Shows the next frame (direction > 0) or the one before, by the frames' own time
+    // stamps, through SeekTo; pauses first. The last frame stays on a step forward, the
+    // first on a step back. Returns the start of the frame then shown, the position from
+    // then on (within the selection where useMarks keeps to it).
+    REFERENCE_TIME StepFrame(int direction, bool useMarks);
     bool IsAtEnd();
 
     // Selection: valid when begin >= 0 and end >= begin.

@@ -77,6 +77,8 @@ bool CVideoPlayer::SetDeinterlace(bool on)
     m_graph->SetState(graphState);
     if (m_state == Paused)
         SetPosition(GetPosition());
+    // The filter knows its output format from its first frame: callers ask for the frame time.
+    m_graph->WaitForState();
     m_deinterlace = on;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/media_time.h"
 #include "graph/rate_clock.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
@@ -11,14 +12,24 @@
 
 namespace {
 
-GstClockTime ToNanoseconds(REFERENCE_TIME t) { return t <= 0 ? 0 : GstClockTime(t) * 100; }
-
-REFERENCE_TIME ToReferenceTime(GstClockTime ns) { return REFERENCE_TIME(ns / 100); }
-
 // Demuxers whose accurate seeks land late (MPEG program streams from other encoders).
 constexpr const char* kInexactDemuxers[] = { "mpegpsdemux" };
 
+// Sources that seek on a thread of their own, with flushes of their own that end the
+// renderer's dropping (timeline compositions): their seeks start at the target, and the
+// end of the media is not searched for its last frame.
+constexpr const char* kSelfSeekingSources[] = { "nlecomposition" };
+
 constexpr GstClockTime kLastMargin = 8 * GST_SECOND;
+
+// A paused seek starts this many frame times early (at least kShortestEarlyStart), so
+// that the frame covering the target reaches the renderer whole.
+constexpr GstClockTime kEarlyFrames = 2;
+constexpr GstClockTime kShortestEarlyStart = 100 * GST_MSECOND;
+constexpr GstClockTime kFallbackFrameTime = GST_SECOND / 25;
+
+// How long running waits for a seek still settling before it starts at its frame.
+constexpr GstClockTime kSettleTimeout = GST_SECOND;
 
 // Volume in hundredths of a decibel: 0 is full volume, -10000 silence.
 constexpr int kSilence = -10000;
@@ -50,35 +61,40 @@ REFERENCE_TIME CGraphWrapper::GetCurrentPosition()
     return m_lastPosition;
 }
 
-bool CGraphWrapper::SeekTo(double rate, GstClockTime start, bool accurate)
+bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target)
 {
-    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | (accurate ? GST_SEEK_FLAG_ACCURATE : 0));
-    // A position past the stop shows its frame and plays on to the end of the media.
-    const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE || start > m_stopTime ? -1 : gint64(m_stopTime);
+    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    // A position at or past the stop shows its frame and plays on to the end of the media:
+    // a stop ends the stream before the frame that starts there.
+    const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE || target >= m_stopTime ? -1 : gint64(m_stopTime);
+    m_startAtShown = false;
+    m_stepping = false;
     const bool sought = gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
     // The seek's flush has passed the held pads: what they held is gone, the data after it may go.
     ReleaseRelinked();
     return sought;
 }
 
-bool CGraphWrapper::NeedsDroppingSeek() const
+bool CGraphWrapper::ContainsElementOf(std::span<const char* const> factories) const
 {
-    for (const char* factory : kInexactDemuxers) {
-        bool found = false;
-        GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
-        GValue item = G_VALUE_INIT;
-        while (!found && gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
-            GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-            found = made && std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
-            g_value_reset(&item);
-        }
-        g_value_unset(&item);
-        gst_iterator_free(iterator);
-        if (found)
-            return true;
+    bool found = false;
+    GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
+    GValue item = G_VALUE_INIT;
+    while (!found && gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        found = made && std::any_of(factories.begin(), factories.end(), [&](const char* factory) {
+            return std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
+        });
+        g_value_reset(&item);
     }
-    return false;
+    g_value_unset(&item);
+    gst_iterator_free(iterator);
+    return found;
 }
+
+bool CGraphWrapper::NeedsDroppingSeek() const { return ContainsElementOf(kInexactDemuxers); }
+
+bool CGraphWrapper::SeeksOnItsOwn() const { return ContainsElementOf(kSelfSeekingSources); }
 
 void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
 {
@@ -90,46 +106,68 @@ void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
         m_seekTarget = t;
 }
 
+// The search for the last frame runs paused, and so does the seek after it: running
+// resumes from the frame sought, not from the end of stream the search left behind.
 void CGraphWrapper::Reposition(REFERENCE_TIME t)
 {
     m_reflush = false;
+    GstElement* pipeline = GST_ELEMENT(Pipeline());
+    const bool search = NeedsEndSearch(t);
+    const bool resume = search && GST_STATE_TARGET(pipeline) == GST_STATE_PLAYING;
+    if (resume) {
+        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        WaitForState();
+    }
+    if (search)
+        FindLastFrame();
     if (NeedsDroppingSeek() && FindVideoRenderer())
         SeekByDropping(t);
     else
         SeekExact(t);
+    if (resume) {
+        StartAtShownFrame();
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    }
 }
 
-// A paused graph shows the next frame by a one-frame step of the renderer, far cheaper than
-// a seek and as exact. Only the renderer moves: the graph seeks to the position before it
-// runs again, so the other streams start there too.
-bool CGraphWrapper::StepTo(REFERENCE_TIME t)
-{
-    GstElement* pipeline = GST_ELEMENT(Pipeline());
-    // A step still settling leaves the pipeline paused with a pending state: it may step on.
-    if (m_graphRate != 1.0 || GST_STATE(pipeline) != GST_STATE_PAUSED || GST_STATE_TARGET(pipeline) != GST_STATE_PAUSED
-        || NeedsDroppingSeek())
-        return false;
-    GstPtr<GstElement> renderer = FindVideoRenderer();
-    if (!renderer)
-        return false;
-    const VideoFrameTimes shown = VideoRendererShownFrame(renderer.Get());
-    if (shown.start == GST_CLOCK_TIME_NONE || shown.duration == 0)
-        return false;
-    const GstClockTime target = m_firstFrameTime + ToNanoseconds(t);
-    const GstClockTime next = shown.start + shown.duration;
-    if (target < next || target >= next + shown.duration)
-        return false;
-    if (!gst_element_send_event(renderer.Get(), gst_event_new_step(GST_FORMAT_BUFFERS, 1, 1.0, TRUE, FALSE)))
-        return false;
-    m_reflush = true;
-    m_reflushAt = t;
-    return true;
-}
-
+// Paused, the seek starts a little early and the renderer drops the frames before the one
+// that covers the target: an accurate seek would cut that frame at the target, and the
+// frame's own start is what the next step back goes from.
 void CGraphWrapper::SeekExact(REFERENCE_TIME t)
 {
-    if (!SeekTo(m_graphRate, m_firstFrameTime + ToNanoseconds(t), true))
+    const GstClockTime target = Aim(t);
+    GstPtr<GstElement> renderer = FindVideoRenderer();
+    const bool early = renderer && GST_STATE_TARGET(Pipeline()) != GST_STATE_PLAYING && !SeeksOnItsOwn();
+    GstClockTime start = target;
+    if (early) {
+        const GstClockTime margin = std::max(kEarlyFrames * FrameTime(renderer.Get()), kShortestEarlyStart);
+        start = target > margin ? target - margin : 0;
+        VideoRendererDropUntil(renderer.Get(), target);
+    }
+    if (!SeekTo(m_graphRate, start, target))
         ThrowComException(E_FAIL);
+    m_startAtShown = early;
+}
+
+GstClockTime CGraphWrapper::FrameTime(GstElement* renderer)
+{
+    const GstClockTime announced = VideoRendererAverageFrameTime(renderer);
+    return announced ? announced : kFallbackFrameTime;
+}
+
+// Running after an early seek starts at the frame shown, not by playing out the time (and
+// the sound) of the frames dropped before it.
+void CGraphWrapper::StartAtShownFrame()
+{
+    if (!m_startAtShown.exchange(false))
+        return;
+    GstElement* pipeline = GST_ELEMENT(Pipeline());
+    GstPtr<GstElement> renderer = FindVideoRenderer();
+    if (!renderer || gst_element_get_state(pipeline, nullptr, nullptr, kSettleTimeout) != GST_STATE_CHANGE_SUCCESS)
+        return;
+    const VideoFrameTimes shown = VideoRendererShownFrame(renderer.Get());
+    if (shown.runningTime != GST_CLOCK_TIME_NONE)
+        gst_element_set_start_time(pipeline, shown.runningTime);
 }
 
 // Seeks before the target, decodes forward and lets only the frame that covers the target
@@ -146,14 +184,14 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
         WaitForState();
     }
     const GstClockTime first = m_firstFrameTime;
-    GstClockTime target = first + ToNanoseconds(t);
+    GstClockTime target = Aim(t);
     VideoFrameTimes shown;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uint64_t framesBefore = VideoRendererFrameCount(renderer.Get());
         VideoRendererDropUntil(renderer.Get(), target);
         const GstClockTime margin = m_dropMargin;
         const GstClockTime start = target > margin ? target - margin : 0;
-        if (!SeekTo(m_graphRate, start, true))
+        if (!SeekTo(m_graphRate, start, target))
             ThrowComException(E_FAIL);
         WaitForState();
         if (VideoRendererFrameCount(renderer.Get()) == framesBefore) {
@@ -200,7 +238,7 @@ REFERENCE_TIME CGraphWrapper::GetDuration()
 HRESULT CGraphWrapper::SetGraphRate(double rate)
 {
     const GstClockTime position = m_firstFrameTime + ToNanoseconds(GetCurrentPosition());
-    if (!SeekTo(rate, position, true))
+    if (!SeekTo(rate, position, position))
         return E_NOTIMPL;
     m_graphRate = rate;
     return S_OK;

@@ -40,6 +40,10 @@ void CGraphWrapper::ForgetMedia()
     m_graphRate = 1.0;
     m_dropMargin = GST_SECOND;
     m_reflush = false;
+    m_lastFrameStart = -1;
+    m_lastFrameSought = false;
+    m_startAtShown = false;
+    m_stepping = false;
 }
 
 void CGraphWrapper::CreateGraph()
@@ -150,8 +154,10 @@ void CGraphWrapper::ChangeState(GstState state, bool stopped)
             ReleaseRelinked();
     }
     m_stopped = stopped;
-    if (state == GST_STATE_PLAYING)
+    if (state == GST_STATE_PLAYING) {
+        StartAtShownFrame();
         m_seekTarget = -1;
+    }
     if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE)
         ThrowComException(VFW_E_WRONG_STATE);
 }

@@ -2,7 +2,8 @@
 // The player's only layer over the media runtime: one GStreamer pipeline as the filter graph.
 // Elements are its filters, pads its pins, the bus its event queue. Split over files by
 // concern: graph_wrapper.cpp (life cycle, transport), graph_building.cpp (rendering a file,
-// filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume).
+// filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
+// graph_frames.cpp (the frame shown, one-frame steps, the last frame).
 
 #include "graph/counted.h"
 #include "graph/graph_events.h"
@@ -13,10 +14,12 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 
 class CRateClock;
 class CVideoWindowControl;
@@ -100,6 +103,13 @@ public:
     // testing the callers that fall back to polling.
     void RefuseStopPositions(bool refuse) { m_refuseStopPositions = refuse; }
     REFERENCE_TIME GetDuration();
+    // The frame the renderer shows: where it starts and where the next frame starts, from
+    // its own time stamps. False while it shows none.
+    bool GetShownFrame(REFERENCE_TIME& start, REFERENCE_TIME& next);
+    // Waits until the frame at the position last set is shown, then reports that frame's
+    // start as the position, though not before `earliest` nor after the position set.
+    // Returns the position.
+    REFERENCE_TIME SettleOnShownFrame(REFERENCE_TIME earliest);
     void SetRate(double rate);
     double GetRate();
     bool SetVolume(int percent);
@@ -144,15 +154,28 @@ private:
     static constexpr const char* kFullScreenLostMessage = "brantlow-full-screen-lost";
     void PostFullScreenLost();
 
-    // Seeking helpers (graph_seeking.cpp).
-    bool SeekTo(double rate, GstClockTime start, bool accurate);
+    // Seeking helpers (graph_seeking.cpp). SeekTo starts at `start`; `target` is the time
+    // whose frame is to be shown, and a target past the stop position lifts it.
+    bool SeekTo(double rate, GstClockTime start, GstClockTime target);
     void Reposition(REFERENCE_TIME t);
-    bool StepTo(REFERENCE_TIME t);
     void SeekExact(REFERENCE_TIME t);
     void SeekByDropping(REFERENCE_TIME t);
+    void StartAtShownFrame();
+    static GstClockTime FrameTime(GstElement* renderer);
+    bool ContainsElementOf(std::span<const char* const> factories) const;
     bool NeedsDroppingSeek() const;
+    bool SeeksOnItsOwn() const;
     GstPtr<GstElement> FindVolume() const;
     HRESULT SetGraphRate(double rate);
+
+    // Frame helpers (graph_frames.cpp).
+    bool StepTo(REFERENCE_TIME t);
+    void WaitForStep();
+    GstClockTime MediaDuration() const;
+    bool NeedsEndSearch(REFERENCE_TIME t) const;
+    // Stream time of the frame to show for `t`.
+    GstClockTime Aim(REFERENCE_TIME t) const;
+    void FindLastFrame();
 
     GstPtr<GstPipeline> m_graph;
     std::atomic<int> m_videoWidth = 0;
@@ -179,6 +202,14 @@ private:
     std::atomic<GstClockTime> m_stopTime = GST_CLOCK_TIME_NONE;
     // How far before the target a seek of an inexact demuxer must go.
     std::atomic<GstClockTime> m_dropMargin = GST_SECOND;
+    // Where the last frame starts (-1 not known) and whether it has been looked for.
+    std::atomic<REFERENCE_TIME> m_lastFrameStart = -1;
+    std::atomic<bool> m_lastFrameSought = false;
+    // The last seek started early: running must start at the frame it shows.
+    std::atomic<bool> m_startAtShown = false;
+    // The renderer stepped since the last seek, from the frame count it had then.
+    std::atomic<bool> m_stepping = false;
+    std::atomic<std::uint64_t> m_stepFrom = 0;
     // The rate the pipeline plays at; every seek keeps it.
     std::atomic<double> m_graphRate = 1.0;
     // A connection changed or the renderer stepped alone while prerolled: the graph must

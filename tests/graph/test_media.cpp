@@ -17,6 +17,8 @@ namespace {
 constexpr int kGrid = 4;
 constexpr guint8 kWhite = 235;
 constexpr guint8 kBlack = 16;
+constexpr int kAudioRate = 44100;
+constexpr int kAudioBuffersPerSecond = 25;
 
 struct FormatRecipe {
     const char* name;
@@ -45,20 +47,25 @@ QString PipelineText(const ClipRequest& request, const QString& target)
 {
     const FormatRecipe& recipe = Recipe(request.format);
     const char* aspect = request.format == ClipFormat::DvAvi ? ",pixel-aspect-ratio=16/15" : "";
-    QString text = QStringLiteral("appsrc name=frames format=time caps=video/x-raw,format=I420,width=%1,height=%2,framerate=%3/1%4 ! queue ! %5 ! queue name=videoout ! mux. ")
-                       .arg(request.width).arg(request.height).arg(kClipFps).arg(aspect)
+    const FrameRate rate = request.rate;
+    QString text = QStringLiteral("appsrc name=frames format=time caps=video/x-raw,format=I420,width=%1,height=%2,framerate=%3/%4%5 ! queue ! %6 ! queue name=videoout ! mux. ")
+                       .arg(request.width).arg(request.height).arg(rate.numerator).arg(rate.denominator).arg(aspect)
                        .arg(QString::fromLatin1(recipe.video).replace(QLatin1String("%1"), QString::number(request.keyInterval)));
     if (request.audio && recipe.audio) {
-        text += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=1764 freq=440 ! audio/x-raw,rate=44100,channels=2 ! audioconvert ! %2 ! queue name=audioout ! mux. ")
-                    .arg(request.frames).arg(recipe.audio);
+        // As long as the video, in buffers of 40 ms.
+        const gint64 buffers = (gint64(request.frames) * rate.denominator * kAudioBuffersPerSecond + rate.numerator - 1) / rate.numerator;
+        text += QStringLiteral("audiotestsrc num-buffers=%1 samplesperbuffer=%2 freq=440 ! audio/x-raw,rate=%3,channels=2 ! audioconvert ! %4 ! queue name=audioout ! mux. ")
+                    .arg(buffers).arg(kAudioRate / kAudioBuffersPerSecond).arg(kAudioRate).arg(recipe.audio);
     }
     text += QStringLiteral("%1 name=mux ! filesink location=\"%2\"").arg(recipe.muxer, target);
     return text;
 }
 
 // Fills an I420 frame: luma squares by bit, neutral chroma.
-GstBuffer* CodedFrame(int number, int width, int height)
+GstBuffer* CodedFrame(int number, const ClipRequest& request)
 {
+    const int width = request.width;
+    const int height = request.height;
     GstVideoInfo info;
     gst_video_info_set_format(&info, GST_VIDEO_FORMAT_I420, width, height);
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, info.size, nullptr);
@@ -81,8 +88,8 @@ GstBuffer* CodedFrame(int number, int width, int height)
             memset(chroma + y * chromaStride, 128, GST_VIDEO_FRAME_COMP_WIDTH(&frame, plane));
     }
     gst_video_frame_unmap(&frame);
-    GST_BUFFER_PTS(buffer) = gst_util_uint64_scale_int(number, GST_SECOND, kClipFps);
-    GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale_int(1, GST_SECOND, kClipFps);
+    GST_BUFFER_PTS(buffer) = FrameStart(request.rate, number);
+    GST_BUFFER_DURATION(buffer) = FrameStart(request.rate, number + 1) - GST_BUFFER_PTS(buffer);
     return buffer;
 }
 
@@ -149,7 +156,7 @@ bool Encode(const ClipRequest& request, const QString& target)
     g_object_set(source, "max-bytes", guint64(8) << 20, "block", TRUE, nullptr);
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     for (int number = 0; number < request.frames; ++number)
-        gst_app_src_push_buffer(GST_APP_SRC(source), CodedFrame(number, request.width, request.height));
+        gst_app_src_push_buffer(GST_APP_SRC(source), CodedFrame(number, request));
     gst_app_src_end_of_stream(GST_APP_SRC(source));
     gst_object_unref(source);
 
@@ -204,6 +211,11 @@ ClipRequest DefaultClip(ClipFormat format)
 }
 
 const char* FormatName(ClipFormat format) { return Recipe(format).name; }
+
+GstClockTime FrameStart(FrameRate rate, int number)
+{
+    return gst_util_uint64_scale(guint64(number), GST_SECOND * guint64(rate.denominator), guint64(rate.numerator));
+}
 
 QString TestClip(const ClipRequest& request)
 {

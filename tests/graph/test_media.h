@@ -9,19 +9,32 @@
 
 enum class ClipFormat { Mp4H264, AviH264Mp3, AviMpeg4Mp2, MpegPs, WebmVp8, DvAvi };
 
+// The default rate of the clips and its frame time.
+inline constexpr int kClipFps = 25;
+inline constexpr gint64 kClipFrameTime = 400000; // 100-ns units
+
+// Frames a second as a fraction, as broadcast rates are: 30000/1001 is 29.97.
+struct FrameRate {
+    int numerator = kClipFps;
+    int denominator = 1;
+};
+
 struct ClipRequest {
     ClipFormat format = ClipFormat::Mp4H264;
     int width = 320;
     int height = 240;
-    int frames = 75;       // at 25 frames a second
+    int frames = 75;
+    FrameRate rate;
     int keyInterval = 12;  // frames from one key frame to the next
     bool audio = true;
 };
 
-inline constexpr int kClipFps = 25;
-inline constexpr gint64 kClipFrameTime = 400000; // 100-ns units
+// The time stamp of frame `number` at `rate`, counted from the first frame: every clip's
+// frames carry exactly these.
+GstClockTime FrameStart(FrameRate rate, int number);
 
-// The default clip of a format (DV in its only size, 720 x 576, without audio).
+// The default clip of a format (DV in its only size, 720 x 576 at 25 frames a second,
+// without audio).
 ClipRequest DefaultClip(ClipFormat format);
 const char* FormatName(ClipFormat format);
 
