@@ -56,12 +56,16 @@ QPixmap LoadIconPixmap(UINT id, QSize size)
     const QString path = IconResourcePath(id);
     if (path.isEmpty() || size.isEmpty())
         return {};
+    return RenderSvgPixmap(path, size, qApp ? qApp->devicePixelRatio() : 1.0);
+}
+
+QPixmap RenderSvgPixmap(const QString& path, QSize size, qreal devicePixelRatio)
+{
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));

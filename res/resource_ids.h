@@ -147,3 +147,19 @@ enum IconId : UINT {
     IDB_WEB_LINK = 215,
     IDB_MAIL_LINK = 216,
 };
+
+// Cursors of the pan and shuttle gesture, 32x32 with the hot spot at (16, 16).
+enum CursorId : UINT {
+    IDC_PAN_RIGHT = 130,
+    IDC_PAN_UP = 131,
+    IDC_PAN_NEUTRAL_BOTH = 132,
+    IDC_PAN_DOWN = 133,
+    IDC_PAN_LEFT = 134,
+    IDC_PAN_NEUTRAL_HORZ = 158,
+    IDC_PAN_NEUTRAL_VERT = 159,
+};
+
+// Bitmaps.
+enum BitmapId : UINT {
+    IDB_PAN_MARK = 201, // 96x32: cells for the horizontal, vertical and two-axis mark
+};

@@ -29,14 +29,23 @@ constexpr int kWatchSliceMs = 20;
 // The frameless full-screen window: black, with the video window filling it.
 class FullScreenFrame : public QWidget {
 public:
-    explicit FullScreenFrame(std::function<void()> onClosed)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    // A window of the owner's window: the main window runs modally, and a window of its
+    // own beside it would get no input.
+    FullScreenFrame(QWidget* window, std::function<void()> onClosed)
+        : QWidget(window, Qt::Window | Qt::FramelessWindowHint)
         , m_onClosed(std::move(onClosed))
     {
         QPalette black = palette();
         black.setColor(QPalette::Window, Qt::black);
         setPalette(black);
         setAutoFillBackground(true);
+    }
+
+    // The video window belongs to its control, not to the frame that shows it.
+    ~FullScreenFrame() override
+    {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->setParent(nullptr);
     }
 
 protected:
@@ -75,6 +84,7 @@ VideoWindow::~VideoWindow()
     // The full-screen window must not delete this widget a second time as its child.
     if (IsFullScreen())
         setParent(nullptr);
+    delete m_fullScreenFrame.data();
     DetachRenderer();
 }
 
@@ -253,7 +263,7 @@ void VideoWindow::SetMessageDrain(QWidget* drain)
 
 bool VideoWindow::IsFullScreen() const
 {
-    return m_fullScreenFrame && parentWidget() == m_fullScreenFrame.get();
+    return m_fullScreenFrame && parentWidget() == m_fullScreenFrame.data();
 }
 
 bool VideoWindow::SetFullScreen(bool on)
@@ -264,13 +274,16 @@ bool VideoWindow::SetFullScreen(bool on)
         LeaveFullScreen(false);
         return true;
     }
+    QWidget* window = m_owner ? m_owner->window() : nullptr;
+    if (m_fullScreenFrame && m_fullScreenFrame->parentWidget() != window)
+        delete m_fullScreenFrame.data();
     if (!m_fullScreenFrame)
-        m_fullScreenFrame = std::make_unique<FullScreenFrame>([this] { LeaveFullScreen(true); });
+        m_fullScreenFrame = new FullScreenFrame(window, [this] { LeaveFullScreen(true); });
     QScreen* screen = m_owner ? m_owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return false;
     m_shownInOwner = isVisibleTo(parentWidget());
-    setParent(m_fullScreenFrame.get());
+    setParent(m_fullScreenFrame.data());
     m_fullScreenFrame->setGeometry(screen->geometry());
     setGeometry(m_fullScreenFrame->rect());
     show();

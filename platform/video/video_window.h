@@ -99,7 +99,8 @@ private:
     QPointer<QWidget> m_owner;
     QRect m_placement;
     QPointer<QWidget> m_drain;
-    std::unique_ptr<FullScreenFrame> m_fullScreenFrame;
+    // A child window of the owner's window; either may go first.
+    QPointer<FullScreenFrame> m_fullScreenFrame;
     bool m_shownInOwner = false;
     std::function<void()> m_onFullScreenLost;
 };

@@ -1,0 +1,108 @@
+// The shuttle from the view: the right button starts it, the pointer's distance sets the
+// speed, and the view moves the video by frames at that speed.
+
+#include "panel/shuttle/shuttle_wnd.h"
+#include "tests/panel/panel_fixture.h"
+
+#include <QAbstractButton>
+#include <QCursor>
+#include <QWindow>
+
+namespace {
+
+class PanelShuttleTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
+        request.frames = 150;
+        request.audio = false;
+        const QString clip = TestClip(request);
+        ASSERT_FALSE(clip.isEmpty());
+        ASSERT_TRUE(Open(clip));
+        View().GetEngine().SeekTo(75 * kClipFrameTime, false);
+        QWidget* area = View().VideoArea();
+        m_start = area->mapToGlobal(area->rect().center());
+        QCursor::setPos(m_start);
+    }
+
+    void TearDown() override
+    {
+        if (CShuttleWnd::IsShuttleActive())
+            QTest::keyClick(m_host.windowHandle(), Qt::Key_Escape);
+        WaitFor([]() { return !CShuttleWnd::IsShuttleActive(); });
+        PanelTest::TearDown();
+    }
+
+    void Click(Qt::MouseButton button)
+    {
+        QWindow* window = m_host.windowHandle();
+        QTest::mouseClick(window, button, {}, window->mapFromGlobal(QCursor::pos()));
+    }
+
+    struct Moves {
+        QList<REFERENCE_TIME> deltas;
+        QList<qint64> intervalsMs;
+    };
+
+    // The position's changes while the pointer stays `offset` from the start.
+    Moves Watch(QPoint offset, int durationMs)
+    {
+        QCursor::setPos(m_start + offset);
+        Moves moves;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastChange = -1;
+        REFERENCE_TIME last = View().GetEngine().GetPosition();
+        while (clock.elapsed() < durationMs) {
+            QTest::qWait(5);
+            const REFERENCE_TIME now = View().GetEngine().GetPosition();
+            if (now == last)
+                continue;
+            moves.deltas.append(now - last);
+            if (lastChange >= 0)
+                moves.intervalsMs.append(clock.elapsed() - lastChange);
+            lastChange = clock.elapsed();
+            last = now;
+        }
+        return moves;
+    }
+
+    QPoint m_start;
+};
+
+TEST_F(PanelShuttleTest, ItMovesOneFrameAtATimeBelowNormalSpeedAndEndsPaused)
+{
+    Click(Qt::RightButton);
+    ASSERT_TRUE(CShuttleWnd::IsShuttleActive());
+    EXPECT_EQ(View().GetEngine().GetState(), CVideoPlayer::Paused);
+
+    // 60 pixels right is 25 %: one 40 ms frame every 160 ms.
+    const Moves quarter = Watch(QPoint(60, 0), 1200);
+    ASSERT_GE(quarter.deltas.size(), 3);
+    for (REFERENCE_TIME delta : quarter.deltas)
+        EXPECT_EQ(delta, kClipFrameTime);
+    for (qint64 interval : quarter.intervalsMs)
+        EXPECT_GE(interval, 150);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(BarControl(IDC_FORWARD))->isChecked());
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(BarControl(IDC_PAUSE))->isChecked());
+
+    // 110 pixels left is -100 %: 100 ms back every 100 ms.
+    const Moves back = Watch(QPoint(-110, 0), 800);
+    ASSERT_GE(back.deltas.size(), 3);
+    for (REFERENCE_TIME delta : back.deltas)
+        EXPECT_EQ(delta, -1000000);
+    for (qint64 interval : back.intervalsMs)
+        EXPECT_GE(interval, 90);
+
+    Click(Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([]() { return !CShuttleWnd::IsShuttleActive(); }));
+    EXPECT_EQ(View().GetEngine().GetState(), CVideoPlayer::Paused);
+    const REFERENCE_TIME ended = View().GetEngine().GetPosition();
+    QTest::qWait(200);
+    EXPECT_EQ(View().GetEngine().GetPosition(), ended);
+}
+
+} // namespace
