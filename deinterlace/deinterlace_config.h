@@ -4,6 +4,7 @@
 // defines them).
 
 #include "deinterlace/com_persist.h"
+#include "platform/errors/media_errors.h"
 
 // {B3175432-8DCD-4BED-B1B0-B22FE9F547BE}
 inline constexpr CLSID CLSID_DeInterlaceFilter { 0xB3175432, 0x8DCD, 0x4BED,
@@ -14,10 +15,6 @@ inline constexpr IID IID_IDeInterlaceConfig { 0xD49EB41B, 0x3A4B, 0x4112,
 // {DE6F98FE-3413-4662-8864-D4FD7FF64620}
 inline constexpr CLSID CLSID_DeInterlacePropertyPage { 0xDE6F98FE, 0x3413, 0x4662,
     { 0x88, 0x64, 0xD4, 0xFD, 0x7F, 0xF6, 0x46, 0x20 } };
-
-// Failures of the filter that no other part raises, from their documented values.
-inline constexpr HRESULT VFW_E_INVALIDMEDIATYPE = static_cast<HRESULT>(0x80040200u);
-inline constexpr HRESULT CLASS_E_NOAGGREGATION = static_cast<HRESULT>(0x80040110u);
 
 class IDeInterlaceConfig : public IUnknown {
 public:

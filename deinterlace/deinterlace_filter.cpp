@@ -83,6 +83,11 @@ HRESULT CDeInterlaceFilter::GetInterpolation(int* interpolation, int* sharpen)
 HRESULT CDeInterlaceFilter::SetInterpolation(int interpolation, int sharpen)
 {
     std::lock_guard lock(m_lock);
+    return ApplyInterpolation(interpolation, sharpen);
+}
+
+HRESULT CDeInterlaceFilter::ApplyInterpolation(int interpolation, int sharpen)
+{
     if (interpolation < 0 || interpolation > 2 || sharpen < 0 || sharpen > 5)
         return E_INVALIDARG;
     // Sharpening only follows interpolation 2; another pair keeps no level.
@@ -147,6 +152,11 @@ HRESULT CDeInterlaceFilter::GetDiagnostics(BOOL* on)
 HRESULT CDeInterlaceFilter::SetDiagnostics(BOOL on)
 {
     std::lock_guard lock(m_lock);
+    return ApplyDiagnostics(on);
+}
+
+HRESULT CDeInterlaceFilter::ApplyDiagnostics(BOOL on)
+{
     if (on != 0 && on != 1)
         return E_INVALIDARG;
     m_diagnostics = on;

@@ -70,6 +70,10 @@ public:
     void TransformField(int field, const FieldTimes& times, const BYTE* src, BYTE* dst, LONG length);
 
 private:
+    // The setters' rules, for the setters and the persisted stream; under the lock.
+    HRESULT ApplyInterpolation(int interpolation, int sharpen);
+    HRESULT ApplyDiagnostics(BOOL on);
+
     GstElement* m_owner;
     std::mutex m_lock;
     CFieldProcessor m_processor;

@@ -142,18 +142,20 @@ HRESULT CDeInterlaceFilter::Load(IStream* stream)
     if (value >= 0 && value <= 4)
         m_requestedMethod = value;
     m_processor.SetMethod(value);
+    // The other values pass the setters' rules: a stream cannot give the filter settings that
+    // the configuration interface would refuse or correct. Each pairs with the settings held.
     if (version < 3)
         return S_OK;
     if (FAILED(hr = ReadInt32(stream, &value)))
         return hr;
-    m_processor.SetInterpolation(value);
+    ApplyInterpolation(value, m_processor.Sharpen());
     if (version < 4)
         return S_OK;
     if (FAILED(hr = ReadInt32(stream, &value)))
         return hr;
-    m_processor.SetSharpen(value);
+    ApplyInterpolation(m_processor.Interpolation(), value);
     if (FAILED(hr = ReadInt32(stream, &value)))
         return hr;
-    m_diagnostics = value;
+    ApplyDiagnostics(value);
     return S_OK;
 }

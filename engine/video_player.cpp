@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -58,8 +59,10 @@ void CVideoPlayer::WorkerLoop()
 {
     int handles[3] = { m_quitEvent.Handle(), m_commandEvent.Handle(), -1 };
     std::size_t count = 2;
+    // Events wake the worker as often as they come: they must not put the poll off.
+    PollClock::time_point nextPoll = PollClock::now();
     for (;;) {
-        const int woken = WaitForMultipleObjects(std::span(handles, count), m_timeout);
+        const int woken = WaitForMultipleObjects(std::span(handles, count), WaitUntilPoll(nextPoll));
         try {
             if (woken == 0) {
                 if (m_quitEvent.TryConsume())
@@ -82,10 +85,8 @@ void CVideoPlayer::WorkerLoop()
                 }
             } else if (woken == 2) {
                 m_graph->ProcessEvents(this);
-            } else if (woken == kWaitTimeout) {
-                if (m_state == Running && m_endMark >= 0 && m_graph->GetCurrentPosition() >= m_endMark)
-                    OnEndReached();
             }
+            PollEndMark(nextPoll);
         } catch (const std::exception&) {
             // The worker goes on; the next iteration may succeed.
         }
@@ -97,6 +98,26 @@ void CVideoPlayer::WorkerLoop()
         }
     }
     m_stoppedEvent.SetEvent();
+}
+
+int CVideoPlayer::WaitUntilPoll(PollClock::time_point nextPoll) const
+{
+    if (m_timeout == kInfinite)
+        return kInfinite;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextPoll - PollClock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Once per poll interval, while a graph without stop positions runs up to an end mark.
+void CVideoPlayer::PollEndMark(PollClock::time_point& nextPoll)
+{
+    const int interval = m_timeout;
+    const PollClock::time_point now = PollClock::now();
+    if (interval == kInfinite || now < nextPoll)
+        return;
+    nextPoll = now + std::chrono::milliseconds(interval);
+    if (m_state == Running && m_endMark >= 0 && m_graph->GetCurrentPosition() >= m_endMark)
+        OnEndReached();
 }
 
 void CVideoPlayer::OnGraphEvent(long code, LONG_PTR, LONG_PTR)

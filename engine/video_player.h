@@ -16,10 +16,12 @@
 #include "graph/timeline/timeline_wrappers.h"
 #include "platform/rect.h"
 #include "platform/sync/event.h"
+#include "platform/win32_errors.h"
 
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 class CVideoPlayer;
@@ -32,7 +34,7 @@ public:
 };
 
 // The worker's answer to a command did not come in time.
-inline constexpr HRESULT kHandshakeTimeout = static_cast<HRESULT>(0x800705B4u);
+inline constexpr HRESULT kHandshakeTimeout = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
 class CVideoPlayer final : public IGraphEventSink {
 public:
@@ -109,6 +111,7 @@ public:
 
 private:
     enum Command { DetachEvents = 1, AttachEvents = 2, NewTimeout = 3 };
+    using PollClock = std::chrono::steady_clock;
 
     bool IsTimelineLoaded() const { return m_renderEngine.IsValid(); }
     bool IsSelectionValid() const { return m_beginMark >= 0 && m_endMark >= m_beginMark; }
@@ -116,13 +119,22 @@ private:
     void ApplyStopPosition(REFERENCE_TIME t);
     void SendCommand(Command command);
     void WorkerLoop();
+    // The worker's wait: until the next poll of the end mark is due, when polling.
+    int WaitUntilPoll(PollClock::time_point nextPoll) const;
+    void PollEndMark(PollClock::time_point& nextPoll);
     void OnEndReached();
 
     // Deinterlacing (video_player_deinterlace.cpp).
+    struct FilterPlace {
+        GstPtr<GstElement> renderer;
+        GstPtr<GstElement> upstream;
+    };
     GstPtr<GstElement> FindDeinterlaceFilter() const;
-    // False when the graph gave no place for the filter.
-    bool InsertDeinterlaceFilter();
+    // In front of the video renderer; false when the graph has none or nothing feeds it.
+    bool FindFilterPlace(FilterPlace& place) const;
+    GstPtr<GstElement> InsertDeinterlaceFilter(const FilterPlace& place);
     void RemoveDeinterlaceFilter(GstElement* filter);
+    void RestoreGraphState(int graphState);
     void PushDeinterlaceSettings(GstElement* filter);
     // What the filter reports as one output frame; 0 when it cannot tell.
     static REFERENCE_TIME DeinterlaceFrameTime(GstElement* filter);

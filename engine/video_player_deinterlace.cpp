@@ -3,17 +3,6 @@
 #include "deinterlace/deinterlace_element.h"
 #include "deinterlace/deinterlace_filter.h"
 #include "platform/errors/exception.h"
-#include "platform/errors/media_errors.h"
-
-#include <chrono>
-#include <thread>
-
-namespace {
-
-constexpr int kAttempts = 3;
-constexpr auto kRetryStep = std::chrono::milliseconds(50);
-
-} // namespace
 
 bool CVideoPlayer::CanDeinterlace()
 {
@@ -39,7 +28,8 @@ bool CVideoPlayer::SetDeinterlace(bool on)
 {
     if (!CanDeinterlace())
         return false;
-    if (!m_graph->HasGraph()) {
+    // Without a file the wish waits for the next one.
+    if (m_fileName.isEmpty()) {
         m_deinterlace = on;
         return true;
     }
@@ -51,57 +41,69 @@ bool CVideoPlayer::SetDeinterlace(bool on)
         m_deinterlace = on;
         return true;
     }
+    // A graph without a picture (sound alone) has no place for the filter: it plays on.
+    FilterPlace place;
+    if (on && !FindFilterPlace(place))
+        return false;
 
     // A graph still on its way to a state tells no state: the one it arrives at is restored.
+    // Once the stop has completed no connection is refused for it, so nothing is retried.
     m_graph->WaitForState();
     const int graphState = m_graph->GetState();
     m_graph->Stop();
     m_graph->WaitForState();
-    for (int attempt = 1;; ++attempt) {
-        try {
-            if (on) {
-                if (!InsertDeinterlaceFilter())
-                    return false;
-                PushDeinterlaceSettings(FindDeinterlaceFilter().Get());
-            } else {
-                RemoveDeinterlaceFilter(filter.Get());
-            }
-            break;
-        } catch (const CComException& e) {
-            // A graph still settling into its stop refuses new connections for a moment.
-            if (e.Error() != VFW_E_NOT_STOPPED || attempt >= kAttempts)
-                throw;
-            std::this_thread::sleep_for(kRetryStep * attempt);
-        }
+    try {
+        if (on)
+            PushDeinterlaceSettings(InsertDeinterlaceFilter(place).Get());
+        else
+            RemoveDeinterlaceFilter(filter.Get());
+    } catch (const CException&) {
+        RestoreGraphState(graphState);
+        throw;
     }
+    RestoreGraphState(graphState);
+    m_deinterlace = on;
+    return true;
+}
+
+void CVideoPlayer::RestoreGraphState(int graphState)
+{
     m_graph->SetState(graphState);
     if (m_state == Paused)
         SetPosition(GetPosition());
     // The filter knows its output format from its first frame: callers ask for the frame time.
     m_graph->WaitForState();
-    m_deinterlace = on;
-    return true;
 }
 
+bool CVideoPlayer::FindFilterPlace(FilterPlace& place) const
+{
+    place.renderer = m_graph->FindVideoRenderer();
+    place.upstream = place.renderer ? m_graph->FindConnectedFilter(place.renderer.Get(), PINDIR_INPUT) : GstPtr<GstElement>();
+    return bool(place.upstream);
+}
+
+// All or nothing: a filter that cannot be put in leaves the renderer connected as before.
 // GStreamer's DV decoders always decode the full picture, so no decoder needs its display
 // resolution raised before the deinterlacer sees both fields.
-bool CVideoPlayer::InsertDeinterlaceFilter()
+GstPtr<GstElement> CVideoPlayer::InsertDeinterlaceFilter(const FilterPlace& place)
 {
-    GstPtr<GstElement> renderer = m_graph->FindVideoRenderer();
-    if (!renderer)
-        return false;
-    GstPtr<GstElement> upstream = m_graph->FindConnectedFilter(renderer.Get(), PINDIR_INPUT);
-    if (!upstream)
-        return false;
-    m_graph->DisconnectPins(renderer.Get(), PINDIR_INPUT);
+    m_graph->DisconnectPins(place.renderer.Get(), PINDIR_INPUT);
     HRESULT hr = S_OK;
-    GstElement* filter = CDeInterlaceFilter::CreateInstance(nullptr, &hr);
-    if (!filter)
-        ThrowComException(FAILED(hr) ? hr : E_OUTOFMEMORY);
-    m_graph->AddFilter(filter, "DeInterlace");
-    m_graph->Connect(GST_OBJECT(upstream.Get()), filter, renderer.Get());
+    GstPtr<GstElement> filter = GstPtr<GstElement>::Adopt(CDeInterlaceFilter::CreateInstance(nullptr, &hr));
+    try {
+        if (!filter)
+            ThrowComException(FAILED(hr) ? hr : E_OUTOFMEMORY);
+        m_graph->AddFilter(filter.Get(), "DeInterlace");
+        m_graph->Connect(GST_OBJECT(place.upstream.Get()), filter.Get(), place.renderer.Get());
+    } catch (const CException&) {
+        if (filter && GST_OBJECT_PARENT(filter.Get()))
+            m_graph->RemoveFilter(filter.Get());
+        m_graph->Connect(GST_OBJECT(place.upstream.Get()), nullptr, place.renderer.Get());
+        m_graph->UpdateVideoWindow(false);
+        throw;
+    }
     m_graph->UpdateVideoWindow(false);
-    return true;
+    return filter;
 }
 
 void CVideoPlayer::RemoveDeinterlaceFilter(GstElement* filter)

@@ -307,9 +307,27 @@ HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
     gst_object_unref(convertOut);
     if (linked)
         return S_OK;
+    RemoveConverter(converter);
+    return VFW_E_CANNOT_CONNECT;
+}
+
+// Leaving the graph unlinks the converter's pads.
+void CGraphWrapper::RemoveConverter(GstElement* converter)
+{
     gst_element_set_state(converter, GST_STATE_NULL);
     gst_bin_remove(GST_BIN(Pipeline()), converter);
-    return VFW_E_CANNOT_CONNECT;
+}
+
+// Undoes what LinkIntelligent made from `out`: the link, and a converter put in for it.
+void CGraphWrapper::Unlink(GstPad* out)
+{
+    GstPtr<GstPad> peer = Peer(out);
+    if (!peer)
+        return;
+    gst_pad_unlink(out, peer.Get());
+    GstPtr<GstElement> converter = GstPtr<GstElement>::Adopt(gst_pad_get_parent_element(peer.Get()));
+    if (IsAddedConverter(converter.Get()))
+        RemoveConverter(converter.Get());
 }
 
 void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
@@ -466,8 +484,7 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
         hr = LinkIntelligent(outPin.Get(), inThrough.Get());
         if (FAILED(hr)) {
             // Leave no half-made connection: through's output and the to pad are free again.
-            if (GstPtr<GstPad> peer = Peer(outThrough.Get()))
-                gst_pad_unlink(outThrough.Get(), peer.Get());
+            Unlink(outThrough.Get());
             return hr;
         }
     }

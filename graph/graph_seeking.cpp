@@ -6,6 +6,8 @@
 #include "platform/errors/media_errors.h"
 #include "platform/video/video_renderer.h"
 
+#include <gst/base/gstbasesrc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -235,8 +237,28 @@ REFERENCE_TIME CGraphWrapper::GetDuration()
     return ToReferenceTime(GstClockTime(duration));
 }
 
+// A source that delivers in real time makes the graph live.
+bool CGraphWrapper::IsLive() const
+{
+    bool live = false;
+    GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
+    GValue item = G_VALUE_INIT;
+    while (!live && gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        live = GST_IS_BASE_SRC(element) && gst_base_src_is_live(GST_BASE_SRC(element));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(iterator);
+    return live;
+}
+
+// A live graph plays at the rate its sources deliver; a rate seek, refused or not, would
+// flush it and start its running time again.
 HRESULT CGraphWrapper::SetGraphRate(double rate)
 {
+    if (IsLive())
+        return E_NOTIMPL;
     const GstClockTime position = m_firstFrameTime + ToNanoseconds(GetCurrentPosition());
     if (!SeekTo(rate, position, position))
         return E_NOTIMPL;
@@ -249,8 +271,11 @@ void CGraphWrapper::SetRate(double rate)
     const int percent = int(std::trunc(rate * 100));
     const bool normal = percent == 100;
     int resumeState = 0;
+    // A graph still settling into a seek or a state tells no state: the one it arrives at
+    // is the one to restore.
     auto stopOnce = [&] {
         if (resumeState == 0) {
+            WaitForState();
             resumeState = GetState();
             Stop();
         }

@@ -84,6 +84,7 @@ void CGraphWrapper::CloseGraph()
     ReleaseGraph();
     delete m_notifyWnd;
     m_notifyWnd = nullptr;
+    m_videoWindow->SetOwnerWindow(nullptr);
     m_videoWidth = 0;
     m_videoHeight = 0;
 }

@@ -131,6 +131,8 @@ private:
     static void OnPadAdded(GstElement* decoder, GstPad* pad, gpointer self);
     void RenderPad(GstPad* pad);
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
+    void Unlink(GstPad* out);
+    void RemoveConverter(GstElement* converter);
     void WaitForPreroll(Preroll& preroll);
     void UnlinkHeld(GstPad* out, GstPad* in);
     void ReleaseHeld(const std::function<bool(GstPad*)>& which);
@@ -166,6 +168,7 @@ private:
     bool NeedsDroppingSeek() const;
     bool SeeksOnItsOwn() const;
     GstPtr<GstElement> FindVolume() const;
+    bool IsLive() const;
     HRESULT SetGraphRate(double rate);
 
     // Frame helpers (graph_frames.cpp).

@@ -1,17 +1,21 @@
 #include "graph/rate_clock.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace {
 
+// The clock's time runs at percent/100 of the inner clock's from the last rate change on:
+// a clock's time never goes back, so it cannot scale the inner clock's whole time.
 struct RateClock {
     GstClock parent;
     GstClock* inner;
-    std::atomic<int> percent;
-    // Guards `waits`: the system clock's wait of each entry, so an unschedule reaches it.
+    // Guards the rate and the times it started at, and `waits`: the inner clock's wait of
+    // each entry, so that an unschedule reaches it.
     GMutex lock;
+    int percent;
+    GstClockTime innerStart;
+    GstClockTime start;
     GHashTable* waits;
 };
 
@@ -23,18 +27,38 @@ GstClockClass* g_parentClass = nullptr;
 
 RateClock* Cast(gpointer clock) { return reinterpret_cast<RateClock*>(clock); }
 
-GstClockTime ToInner(RateClock* self, GstClockTime time) { return gst_util_uint64_scale_int(time, 100, self->percent); }
+// Under the lock.
+GstClockTime FromInner(const RateClock* self, GstClockTime innerTime)
+{
+    const GstClockTime since = innerTime > self->innerStart ? innerTime - self->innerStart : 0;
+    return self->start + gst_util_uint64_scale_int(since, self->percent, 100);
+}
+
+// Under the lock. A time before the rate change lies in the inner clock's past as well.
+GstClockTime ToInner(const RateClock* self, GstClockTime time)
+{
+    const GstClockTime since = time > self->start ? time - self->start : 0;
+    return self->innerStart + gst_util_uint64_scale_int(since, 100, self->percent);
+}
 
 GstClockTime GetInternalTime(GstClock* clock)
 {
     RateClock* self = Cast(clock);
-    return gst_util_uint64_scale_int(gst_clock_get_time(self->inner), self->percent, 100);
+    const GstClockTime innerTime = gst_clock_get_time(self->inner);
+    g_mutex_lock(&self->lock);
+    const GstClockTime time = FromInner(self, innerTime);
+    g_mutex_unlock(&self->lock);
+    return time;
 }
 
 GstClockReturn Wait(GstClock* clock, GstClockEntry* entry, GstClockTimeDiff* jitter)
 {
     RateClock* self = Cast(clock);
-    GstClockID innerId = gst_clock_new_single_shot_id(self->inner, ToInner(self, GST_CLOCK_ENTRY_TIME(entry)));
+    g_mutex_lock(&self->lock);
+    const GstClockTime innerTime = ToInner(self, GST_CLOCK_ENTRY_TIME(entry));
+    const int percent = self->percent;
+    g_mutex_unlock(&self->lock);
+    GstClockID innerId = gst_clock_new_single_shot_id(self->inner, innerTime);
     g_mutex_lock(&self->lock);
     if (GST_CLOCK_ENTRY_STATUS(entry) == GST_CLOCK_UNSCHEDULED) {
         g_mutex_unlock(&self->lock);
@@ -52,7 +76,7 @@ GstClockReturn Wait(GstClock* clock, GstClockEntry* entry, GstClockTimeDiff* jit
     g_mutex_unlock(&self->lock);
     gst_clock_id_unref(innerId);
     if (jitter)
-        *jitter = innerJitter * self->percent / 100;
+        *jitter = innerJitter * percent / 100;
     return result;
 }
 
@@ -89,8 +113,11 @@ void InstanceInit(GTypeInstance* instance, gpointer)
 {
     RateClock* self = Cast(instance);
     self->inner = gst_system_clock_obtain();
-    self->percent = 100;
     g_mutex_init(&self->lock);
+    self->percent = 100;
+    // It starts at the inner clock's time.
+    self->innerStart = gst_clock_get_time(self->inner);
+    self->start = self->innerStart;
     self->waits = g_hash_table_new(nullptr, nullptr);
 }
 
@@ -116,8 +143,21 @@ void CRateClock::SetRate(double rate)
 {
     if (rate <= 0)
         return;
+    RateClock* self = Cast(m_clock);
+    const GstClockTime innerTime = gst_clock_get_time(self->inner);
+    g_mutex_lock(&self->lock);
+    self->start = FromInner(self, innerTime);
+    self->innerStart = innerTime;
     // At least one hundredth: a clock that stands still would wait for ever.
-    Cast(m_clock)->percent = std::max(1, int(std::trunc(rate * 100)));
+    self->percent = std::max(1, int(std::trunc(rate * 100)));
+    g_mutex_unlock(&self->lock);
 }
 
-double CRateClock::GetRate() const { return Cast(m_clock)->percent * 0.01; }
+double CRateClock::GetRate() const
+{
+    RateClock* self = Cast(m_clock);
+    g_mutex_lock(&self->lock);
+    const int percent = self->percent;
+    g_mutex_unlock(&self->lock);
+    return percent * 0.01;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// A clock that runs at percent/100 of the system clock. Made the pipeline's clock, it plays
-// the graph at a rate the graph itself refuses: the graph keeps rate 1.0 and never knows.
+// A clock that runs at percent/100 of the system clock, on from the time it has reached
+// when the rate changes. Made the pipeline's clock, it plays the graph at a rate the graph
+// itself refuses: the graph keeps rate 1.0 and never knows.
 
 #include <gst/gst.h>
 

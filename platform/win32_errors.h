@@ -14,3 +14,4 @@ inline constexpr LSTATUS ERROR_READ_FAULT = 30;
 inline constexpr LSTATUS ERROR_INVALID_PARAMETER = 87;
 inline constexpr LSTATUS ERROR_MORE_DATA = 234;
 inline constexpr LSTATUS ERROR_NO_MORE_ITEMS = 259;
+inline constexpr LSTATUS ERROR_TIMEOUT = 1460;

@@ -11,9 +11,41 @@
         <source>Brantlow Vuzu</source>
         <translation>Brantlow Vuzu</translation>
     </message>
+    <message id="120">
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message id="150">
+        <source>Harlo Video Software</source>
+        <translation>Harlo Video-Software</translation>
+    </message>
+    <message id="151">
+        <source>Help on Brantlow</source>
+        <translation>Hilfe zu Brantlow</translation>
+    </message>
+    <message id="200">
+        <source>Reduplicate Lines
+Interpolate
+Interpolate And Sharpen</source>
+        <translation>Zeilen verdoppeln
+Interpolieren
+Interpolieren und schärfen</translation>
+    </message>
     <message id="57344">
         <source>Brantlow</source>
         <translation>Brantlow</translation>
+    </message>
+    <message id="50">
+        <source>Video Files (*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv)|*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv|Video Files (MPEG) (*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts)|*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts|</source>
+        <translation>Videodateien (*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv)|*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv|Videodateien (MPEG) (*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts)|*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts|</translation>
+    </message>
+    <message id="53">
+        <source>All Files (*.*)|*.*|</source>
+        <translation>Alle Dateien (*.*)|*.*|</translation>
+    </message>
+    <message id="600">
+        <source>Please select the folder to be searched for video files.</source>
+        <translation>Bitte wählen Sie den Ordner, der nach Videodateien durchsucht werden soll.</translation>
     </message>
     <message id="41000">
         <source>The operation cannot be performed because the pins are not connected.</source>
@@ -55,6 +87,14 @@
         <source>Cannot play back the file. The format is not supported.</source>
         <translation>Die Datei kann nicht wiedergegeben werden. Das Format wird nicht unterstützt.</translation>
     </message>
+    <message id="41010">
+        <source>An invalid media type was specified.</source>
+        <translation>Es wurde ein ungültiger Medientyp angegeben.</translation>
+    </message>
+    <message id="41011">
+        <source>At least one of the pins involved in the operation is already connected.</source>
+        <translation>Mindestens einer der an diesem Vorgang beteiligten Pins ist bereits verbunden.</translation>
+    </message>
     <message id="41050">
         <source>Not implemented</source>
         <translation>Nicht implementiert</translation>
@@ -94,6 +134,34 @@
     <message id="41059">
         <source>The system cannot find the file specified.</source>
         <translation>Das System kann die angegebene Datei nicht finden.</translation>
+    </message>
+    <message id="41060">
+        <source>Class does not support aggregation (or class object is remote)</source>
+        <translation>Die Klasse unterstützt keine Aggregation (oder das Klassenobjekt ist remote)</translation>
+    </message>
+    <message id="41061">
+        <source>Unable to perform requested operation.</source>
+        <translation>Der angeforderte Vorgang kann nicht ausgeführt werden.</translation>
+    </message>
+    <message id="41062">
+        <source>The file could not be found.</source>
+        <translation>Die Datei wurde nicht gefunden.</translation>
+    </message>
+    <message id="41063">
+        <source>Invalid pointer error.</source>
+        <translation>Ungültiger Zeiger.</translation>
+    </message>
+    <message id="41064">
+        <source>A disk error occurred during a read operation.</source>
+        <translation>Beim Lesen ist ein Datenträgerfehler aufgetreten.</translation>
+    </message>
+    <message id="41065">
+        <source>The file exists but is not a storage object.</source>
+        <translation>Die Datei ist vorhanden, aber kein Speicherobjekt.</translation>
+    </message>
+    <message id="41066">
+        <source>This operation returned because the timeout period expired.</source>
+        <translation>Der Vorgang wurde wegen Zeitüberschreitung beendet.</translation>
     </message>
     <message id="41100">
         <source>The %1 is not installed.</source>
@@ -374,6 +442,58 @@ Geschwindigkeit 3%</translation>
     <message id="41235">
         <source>The filter graph in %1 is larger than any a player saves.</source>
         <translation>Der Filtergraph in %1 ist größer als jeder, den ein Player speichert.</translation>
+    </message>
+    <message id="33000">
+        <source>Inf&amp;o about %1...	F1</source>
+        <translation>Inf&amp;o über %1...	F1</translation>
+    </message>
+    <message id="33001">
+        <source>Options...</source>
+        <translation>Optionen...</translation>
+    </message>
+    <message id="40000">
+        <source>Could not find the DirectX setup files.
+Missing in the media runtime GStreamer: %1. Install the Debian packages as administrator: apt install %2</source>
+        <translation>Die DirectX-Setup-Dateien wurden nicht gefunden.
+In der Medienlaufzeit GStreamer fehlt: %1. Installieren Sie die Debian-Pakete als Administrator: apt install %2</translation>
+    </message>
+    <message id="40001">
+        <source>You have no privileges for the installation. Please log in as administrator and try again.</source>
+        <translation>Sie haben keine Berechtigung für die Installation. Bitte melden Sie sich als Administrator an und versuchen Sie es erneut.</translation>
+    </message>
+    <message id="40002">
+        <source>The DirectX update has been installed.</source>
+        <translation>Das DirectX-Update wurde installiert.</translation>
+    </message>
+    <message id="40003">
+        <source>You have an older version of DirectX installed.
+You need the version: </source>
+        <translation>Sie haben eine ältere Version von DirectX installiert.
+Sie benötigen die Version: </translation>
+    </message>
+    <message id="40004">
+        <source>The installation failed.
+Please contact your distributor.</source>
+        <translation>Die Installation ist fehlgeschlagen.
+Bitte wenden Sie sich an Ihren Händler.</translation>
+    </message>
+    <message id="40006">
+        <source>Your version of Microsoft Windows does not support DirectX.</source>
+        <translation>Ihre Version von Microsoft Windows unterstützt DirectX nicht.</translation>
+    </message>
+    <message id="40007">
+        <source>Could not find the working directory.</source>
+        <translation>Das Arbeitsverzeichnis wurde nicht gefunden.</translation>
+    </message>
+    <message id="40008">
+        <source>Insufficient disk space for installing DirectX
+Please free some disk space and try again.</source>
+        <translation>Nicht genügend Speicherplatz für die Installation von DirectX
+Bitte geben Sie Speicherplatz frei und versuchen Sie es erneut.</translation>
+    </message>
+    <message id="40009">
+        <source>Please re-start your computer.</source>
+        <translation>Bitte starten Sie Ihren Computer neu.</translation>
     </message>
 </context>
 </TS>

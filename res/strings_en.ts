@@ -11,9 +11,41 @@
         <source>Brantlow Vuzu</source>
         <translation>Brantlow Vuzu</translation>
     </message>
+    <message id="120">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="150">
+        <source>Harlo Video Software</source>
+        <translation>Harlo Video Software</translation>
+    </message>
+    <message id="151">
+        <source>Help on Brantlow</source>
+        <translation>Help on Brantlow</translation>
+    </message>
+    <message id="200">
+        <source>Reduplicate Lines
+Interpolate
+Interpolate And Sharpen</source>
+        <translation>Reduplicate Lines
+Interpolate
+Interpolate And Sharpen</translation>
+    </message>
     <message id="57344">
         <source>Brantlow</source>
         <translation>Brantlow</translation>
+    </message>
+    <message id="50">
+        <source>Video Files (*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv)|*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv|Video Files (MPEG) (*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts)|*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts|</source>
+        <translation>Video Files (*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv)|*.avi;*.wmv;*.mp4;*.m4v;*.mov;*.mkv;*.webm;*.3gp;*.dv;*.mxf;*.asf;*.flv|Video Files (MPEG) (*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts)|*.mpg;*.mpeg;*.m1v;*.mp2;*.m2v;*.vob;*.ts;*.mts;*.m2ts|</translation>
+    </message>
+    <message id="53">
+        <source>All Files (*.*)|*.*|</source>
+        <translation>All Files (*.*)|*.*|</translation>
+    </message>
+    <message id="600">
+        <source>Please select the folder to be searched for video files.</source>
+        <translation>Please select the folder to be searched for video files.</translation>
     </message>
     <message id="41000">
         <source>The operation cannot be performed because the pins are not connected.</source>
@@ -55,6 +87,14 @@
         <source>Cannot play back the file. The format is not supported.</source>
         <translation>Cannot play back the file. The format is not supported.</translation>
     </message>
+    <message id="41010">
+        <source>An invalid media type was specified.</source>
+        <translation>An invalid media type was specified.</translation>
+    </message>
+    <message id="41011">
+        <source>At least one of the pins involved in the operation is already connected.</source>
+        <translation>At least one of the pins involved in the operation is already connected.</translation>
+    </message>
     <message id="41050">
         <source>Not implemented</source>
         <translation>Not implemented</translation>
@@ -94,6 +134,34 @@
     <message id="41059">
         <source>The system cannot find the file specified.</source>
         <translation>The system cannot find the file specified.</translation>
+    </message>
+    <message id="41060">
+        <source>Class does not support aggregation (or class object is remote)</source>
+        <translation>Class does not support aggregation (or class object is remote)</translation>
+    </message>
+    <message id="41061">
+        <source>Unable to perform requested operation.</source>
+        <translation>Unable to perform requested operation.</translation>
+    </message>
+    <message id="41062">
+        <source>The file could not be found.</source>
+        <translation>The file could not be found.</translation>
+    </message>
+    <message id="41063">
+        <source>Invalid pointer error.</source>
+        <translation>Invalid pointer error.</translation>
+    </message>
+    <message id="41064">
+        <source>A disk error occurred during a read operation.</source>
+        <translation>A disk error occurred during a read operation.</translation>
+    </message>
+    <message id="41065">
+        <source>The file exists but is not a storage object.</source>
+        <translation>The file exists but is not a storage object.</translation>
+    </message>
+    <message id="41066">
+        <source>This operation returned because the timeout period expired.</source>
+        <translation>This operation returned because the timeout period expired.</translation>
     </message>
     <message id="41100">
         <source>The %1 is not installed.</source>
@@ -374,6 +442,58 @@ Play Rate 3%</translation>
     <message id="41235">
         <source>The filter graph in %1 is larger than any a player saves.</source>
         <translation>The filter graph in %1 is larger than any a player saves.</translation>
+    </message>
+    <message id="33000">
+        <source>Inf&amp;o about %1...	F1</source>
+        <translation>Inf&amp;o about %1...	F1</translation>
+    </message>
+    <message id="33001">
+        <source>Options...</source>
+        <translation>Options...</translation>
+    </message>
+    <message id="40000">
+        <source>Could not find the DirectX setup files.
+Missing in the media runtime GStreamer: %1. Install the Debian packages as administrator: apt install %2</source>
+        <translation>Could not find the DirectX setup files.
+Missing in the media runtime GStreamer: %1. Install the Debian packages as administrator: apt install %2</translation>
+    </message>
+    <message id="40001">
+        <source>You have no privileges for the installation. Please log in as administrator and try again.</source>
+        <translation>You have no privileges for the installation. Please log in as administrator and try again.</translation>
+    </message>
+    <message id="40002">
+        <source>The DirectX update has been installed.</source>
+        <translation>The DirectX update has been installed.</translation>
+    </message>
+    <message id="40003">
+        <source>You have an older version of DirectX installed.
+You need the version: </source>
+        <translation>You have an older version of DirectX installed.
+You need the version: </translation>
+    </message>
+    <message id="40004">
+        <source>The installation failed.
+Please contact your distributor.</source>
+        <translation>The installation failed.
+Please contact your distributor.</translation>
+    </message>
+    <message id="40006">
+        <source>Your version of Microsoft Windows does not support DirectX.</source>
+        <translation>Your version of Microsoft Windows does not support DirectX.</translation>
+    </message>
+    <message id="40007">
+        <source>Could not find the working directory.</source>
+        <translation>Could not find the working directory.</translation>
+    </message>
+    <message id="40008">
+        <source>Insufficient disk space for installing DirectX
+Please free some disk space and try again.</source>
+        <translation>Insufficient disk space for installing DirectX
+Please free some disk space and try again.</translation>
+    </message>
+    <message id="40009">
+        <source>Please re-start your computer.</source>
+        <translation>Please re-start your computer.</translation>
     </message>
 </context>
 </TS>

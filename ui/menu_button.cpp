@@ -1,6 +1,7 @@
 #include "ui/menu_button.h"
 
 #include "res/icons.h"
+#include "ui/dialog.h"
 #include "ui/popup_menu.h"
 #include "ui/system_colors.h"
 
@@ -164,11 +165,11 @@ void CMenuButton::OpenMenu()
 
 void CMenuButton::TrackMenu(QMenu* popup, int x, int y)
 {
-    // The parent dialog updates the items and gets the command; else the active window.
-    auto* owner = dynamic_cast<IMenuOwner*>(parentWidget());
+    // The parent dialog updates the items and gets the command; else the main window.
+    IMenuOwner* owner = dynamic_cast<IMenuOwner*>(parentWidget());
     if (!owner)
-        owner = dynamic_cast<IMenuOwner*>(QApplication::activeWindow());
-    TrackPopupMenu(popup, QPoint(x, y), owner);
+        owner = GetMainWnd();
+    TrackPopupMenu(popup, QPoint(x, y), owner, QRect(mapToGlobal(QPoint(0, 0)), size()));
 }
 
 void CMenuButton::paintEvent(QPaintEvent*)

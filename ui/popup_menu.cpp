@@ -4,8 +4,10 @@
 #include "ui/cmd_target.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 
 namespace {
 
@@ -22,6 +24,19 @@ void ConnectInit(QMenu* popup, int index, IMenuOwner* owner, QList<QMetaObject::
         if (QMenu* submenu = items[i]->menu())
             ConnectInit(submenu, i, owner, connections);
     }
+}
+
+// Below `pos` where the popup fits on the screen, else above the rectangle to keep free.
+QPoint PopupPosition(QMenu* popup, QPoint pos, const QRect& keepFree)
+{
+    const QScreen* screen = keepFree.isNull() ? nullptr : QGuiApplication::screenAt(keepFree.center());
+    if (!screen)
+        return pos;
+    const int height = popup->sizeHint().height();
+    const QRect area = screen->availableGeometry();
+    if (pos.y() + height <= area.bottom() + 1 || keepFree.top() - height < area.top())
+        return pos;
+    return QPoint(pos.x(), keepFree.top() - height);
 }
 
 } // namespace
@@ -58,7 +73,7 @@ QMenu* GetSubMenu(QMenu* menu, int index)
     return menu->actions()[index]->menu();
 }
 
-UINT TrackPopupMenu(QMenu* popup, QPoint pos, IMenuOwner* owner)
+UINT TrackPopupMenu(QMenu* popup, QPoint pos, IMenuOwner* owner, const QRect& keepFree)
 {
     if (!popup)
         return 0;
@@ -66,7 +81,7 @@ UINT TrackPopupMenu(QMenu* popup, QPoint pos, IMenuOwner* owner)
     if (owner)
         ConnectInit(popup, 0, owner, connections);
     QPointer<QMenu> guard(popup);
-    QAction* chosen = popup->exec(pos);
+    QAction* chosen = popup->exec(PopupPosition(popup, pos, keepFree));
     for (const QMetaObject::Connection& connection : connections)
         QObject::disconnect(connection);
     const UINT command = guard ? GetMenuItemID(chosen) : 0;

@@ -35,8 +35,9 @@ QMenu* GetSubMenu(QMenu* menu, int index);
 
 // Shows `popup` with its top left corner at `pos` (screen coordinates), updating its items
 // through `owner` before it and each of its submenus open, and sends the chosen command to
-// `owner`. Returns the command, 0 when nothing was chosen.
-UINT TrackPopupMenu(QMenu* popup, QPoint pos, IMenuOwner* owner);
+// `owner`. Where it does not fit below `pos`, it opens above `keepFree` (screen coordinates)
+// rather than over it. Returns the command, 0 when nothing was chosen.
+UINT TrackPopupMenu(QMenu* popup, QPoint pos, IMenuOwner* owner, const QRect& keepFree = {});
 
 // The update pass over the items of `popup`, as an owner runs it before the popup opens:
 // every item asks `target`; items without a handler keep their state. A submenu's entry

@@ -21,10 +21,6 @@ constexpr const char* kGraphStream = "ActiveMovieGraph";
 // A player's graph takes a few kilobytes; anything near this is not one.
 constexpr qint64 kLargestGraphStream = 16 * 1024 * 1024;
 
-constexpr HRESULT STG_E_FILENOTFOUND = static_cast<HRESULT>(0x80030002u);
-constexpr HRESULT STG_E_READFAULT = static_cast<HRESULT>(0x8003001Eu);
-constexpr HRESULT STG_E_FILEALREADYEXISTS = static_cast<HRESULT>(0x80030050u);
-
 QByteArray ReadGraphStream(const QString& path)
 {
     const CompoundStream stream = ReadCompoundFileStream(path, kGraphStream, kLargestGraphStream);

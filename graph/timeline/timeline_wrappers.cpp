@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 void CTimelineWrapper::Create()
 {
     m_timeline = std::make_shared<CTimeline>();
@@ -87,6 +89,13 @@ CRenderEngineWrapper::~CRenderEngineWrapper()
     } catch (const CException&) {
         // Nothing is left to undo when the graph is already gone.
     }
+}
+
+CRenderEngineWrapper& CRenderEngineWrapper::operator=(CRenderEngineWrapper other) noexcept
+{
+    std::swap(m_engine, other.m_engine);
+    std::swap(m_connected, other.m_connected);
+    return *this;
 }
 
 CRenderEngineWrapper::CRenderEngine& CRenderEngineWrapper::RequireEngine() const

@@ -98,7 +98,8 @@ class CRenderEngineWrapper : public CComWrapper {
 public:
     CRenderEngineWrapper() = default;
     CRenderEngineWrapper(const CRenderEngineWrapper&) = default;
-    CRenderEngineWrapper& operator=(const CRenderEngineWrapper&) = default;
+    // The engine replaced goes as a destroyed one does.
+    CRenderEngineWrapper& operator=(CRenderEngineWrapper other) noexcept;
     // Scraps a connected front end.
     ~CRenderEngineWrapper() override;
 

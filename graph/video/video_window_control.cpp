@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QWidget>
 
 namespace {
@@ -16,6 +17,14 @@ const QEvent::Type kRelayoutEvent = QEvent::Type(QEvent::registerEventType());
 std::uint64_t PackSize(int width, int height)
 {
     return (std::uint64_t(std::uint32_t(width)) << 32) | std::uint32_t(height);
+}
+
+// The control that watches each owner: one at a time, the one that attached last.
+// User-interface thread only.
+QHash<const QObject*, CVideoWindowControl*>& Watchers()
+{
+    static QHash<const QObject*, CVideoWindowControl*> watchers;
+    return watchers;
 }
 
 } // namespace
@@ -167,19 +176,30 @@ void CVideoWindowControl::VideoSizeChanged(GstElement* renderer, bool direct)
         QCoreApplication::postEvent(this, new QEvent(kRelayoutEvent));
 }
 
+bool CVideoWindowControl::IsWatchingOwner() const
+{
+    return m_ownerWnd && Watchers().value(m_ownerWnd) == this;
+}
+
+// Another control's watch of the owner ends first.
 void CVideoWindowControl::SubclassOwner()
 {
-    if (m_ownerSubclassed || !m_ownerWnd)
+    if (!m_ownerWnd || IsWatchingOwner())
         return;
+    if (CVideoWindowControl* earlier = Watchers().value(m_ownerWnd))
+        earlier->UnsubclassOwner();
     m_ownerWnd->installEventFilter(this);
-    m_ownerSubclassed = true;
+    Watchers().insert(m_ownerWnd, this);
+    m_ownerGone = connect(m_ownerWnd, &QObject::destroyed, this, [](QObject* owner) { Watchers().remove(owner); });
 }
 
 void CVideoWindowControl::UnsubclassOwner()
 {
-    if (m_ownerSubclassed && m_ownerWnd)
-        m_ownerWnd->removeEventFilter(this);
-    m_ownerSubclassed = false;
+    if (!IsWatchingOwner())
+        return;
+    m_ownerWnd->removeEventFilter(this);
+    Watchers().remove(m_ownerWnd);
+    disconnect(m_ownerGone);
 }
 
 bool CVideoWindowControl::eventFilter(QObject* watched, QEvent* event)
@@ -192,7 +212,7 @@ bool CVideoWindowControl::eventFilter(QObject* watched, QEvent* event)
 bool CVideoWindowControl::event(QEvent* event)
 {
     if (event->type() == kRelayoutEvent) {
-        if (m_ownerSubclassed)
+        if (IsWatchingOwner())
             RefreshVideo();
         return true;
     }

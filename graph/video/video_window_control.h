@@ -2,7 +2,8 @@
 // The graph wrapper's video window: attaches the renderer's window to the owner that hosts
 // the video, places it by the scale mode, follows the owner's size and the video's native
 // size, routes its input to the message drain and switches full screen. Windows are held as
-// plain handles; the widgets themselves live in platform/video.
+// plain handles; the widgets themselves live in platform/video. One control at a time
+// follows an owner: the one that attached to it last.
 
 #include "platform/rect.h"
 
@@ -58,6 +59,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    bool IsWatchingOwner() const;
     void SubclassOwner();
     void UnsubclassOwner();
     void OnWindowLostFullScreen();
@@ -65,7 +67,7 @@ private:
     QPointer<VideoWindow> m_videoWindow;
     QPointer<QWidget> m_ownerWnd;
     QPointer<QWidget> m_drainWnd;
-    bool m_ownerSubclassed = false;
+    QMetaObject::Connection m_ownerGone;
     // Width in the high half, height in the low half: written by the event thread, read here.
     std::atomic<std::uint64_t> m_videoSize = 0;
     int m_scaleMode = 1;

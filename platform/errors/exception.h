@@ -28,6 +28,10 @@ private:
     mutable QByteArray m_what;
 };
 
+// The user ended what was under way; whatever had to be said has been said, so it has no
+// text and is only caught.
+class CUserException : public CException { };
+
 // A failed call of the media layer, with its HRESULT and, where the media runtime gave one,
 // its own description of the cause.
 class CComException : public CException {

@@ -212,6 +212,9 @@ const LoadCase kLoadCases[] = {
     { "short version text", "2\t", { 2 }, S_OK, 2, 1, 0, 0 },
     { "letter after the digits", "00000000004x", { 4, 2, 3, 1 }, VFW_E_INVALID_FILE_FORMAT, 1, 1, 0, 0 },
     { "values out of range", "00000000004 ", { 7, 9, 9, 0 }, S_OK, 1, 1, 0, 0 },
+    { "diagnostics flag neither 0 nor 1", "00000000004 ", { 2, 1, 0, 7 }, S_OK, 2, 1, 0, 0 },
+    { "sharpen level without interpolation 2", "00000000004 ", { 2, 1, 3, 1 }, S_OK, 2, 1, 0, 1 },
+    { "interpolation out of range keeps the pair", "00000000004 ", { 2, 3, 4, 0 }, S_OK, 2, 1, 0, 0 },
     { "stream ends in the values", "00000000004 ", { 3, 2 }, VFW_E_INVALID_FILE_FORMAT, 3, 2, 0, 0 },
     { "stream ends in the version", "000000", {}, VFW_E_INVALID_FILE_FORMAT, 1, 1, 0, 0 },
 };

@@ -1,6 +1,7 @@
 #include "deinterlace/deinterlace_element.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
+#include "platform/errors/media_errors.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/graph/silent_clip_fixture.h"
 #include "tests/row_name.h"
@@ -154,14 +155,18 @@ TEST_F(VideoPlayerTest, MarksFollowTheRules)
     EXPECT_FALSE(m_player.IsInSelection());
 }
 
-TEST_F(VideoPlayerTest, IsAtEndHalfAFrameBeforeTheEnd)
+TEST_F(VideoPlayerTest, IsAtEndHalfAFrameBeforeTheEndMarkOrTheDuration)
 {
     m_player.Open(m_clip);
     ASSERT_TRUE(m_player.SetSelection(0, 20 * kFrame));
-    m_player.SetPosition(20 * kFrame - kFrame / 2 - 1);
-    EXPECT_FALSE(m_player.IsAtEnd());
-    m_player.SetPosition(20 * kFrame - kFrame / 2);
-    EXPECT_TRUE(m_player.IsAtEnd());
+    for (const REFERENCE_TIME end : { 20 * kFrame, 50 * kFrame }) {
+        SCOPED_TRACE(end);
+        m_player.SetPosition(end - kFrame / 2 - 1);
+        EXPECT_FALSE(m_player.IsAtEnd());
+        m_player.SetPosition(end - kFrame / 2);
+        EXPECT_TRUE(m_player.IsAtEnd());
+        m_player.ClearSelection();
+    }
 }
 
 TEST_F(VideoPlayerTest, TheEndOfASelectionTellsTheListenerOnTheWorker)
@@ -287,10 +292,140 @@ TEST_F(VideoPlayerTest, TheDeinterlaceWishComesAlongToTheNextFile)
 {
     CVideoPlayer fresh;
     EXPECT_TRUE(fresh.SetDeinterlace(true)) << "without a graph the wish is kept";
-    m_player.SetDeinterlace(true);
+    m_player.Open(m_clip);
+    m_player.Close();
+    m_player.SetDeinterlaceSettings(3, 1, 0);
+    EXPECT_TRUE(m_player.SetDeinterlace(true)) << "after a file the wish is kept";
+    EXPECT_TRUE(m_player.SetDeinterlace(false));
+    EXPECT_THROW(m_player.Open(WriteFile("notes.avi", QStringLiteral("not a video"))), CComException);
+    EXPECT_TRUE(m_player.SetDeinterlace(true)) << "after a file that could not be opened as well";
     m_player.Open(m_clip);
     EXPECT_TRUE(m_player.Graph().FindFilterByInterface(DeInterlaceElementType()));
+    EXPECT_EQ(m_player.GetFrameTime(), kFrame / 2) << "known as soon as the file is open";
+    EXPECT_FALSE(m_player.IsAtEnd());
     EXPECT_GE(ShownFrame(m_player.Graph()), 0);
+}
+
+struct SwitchRow {
+    const char* name;
+    int state;
+};
+
+class DeinterlaceSwitch : public VideoPlayerTest, public ::testing::WithParamInterface<SwitchRow> { };
+
+// The view asks for the frame time at once: both ways the switch returns with it known.
+TEST_P(DeinterlaceSwitch, ReturnsWithTheFrameTimeKnownAndTheStateKept)
+{
+    const int state = GetParam().state;
+    m_player.SetDeinterlaceSettings(3, 1, 0);
+    m_player.Open(m_clip);
+    m_player.SeekTo(10 * kFrame, false);
+    if (state == CVideoPlayer::Stopped)
+        m_player.Stop();
+    else if (state == CVideoPlayer::Running)
+        m_player.Run();
+    m_player.Graph().WaitForState();
+
+    ASSERT_TRUE(m_player.SetDeinterlace(true));
+    EXPECT_EQ(m_player.GetFrameTime(), kFrame / 2);
+    ASSERT_TRUE(m_player.SetDeinterlace(false));
+    EXPECT_EQ(m_player.GetFrameTime(), kFrame) << "not the doubled rate the renderer had";
+    m_player.Graph().WaitForState();
+    EXPECT_EQ(m_player.Graph().GetState(), state);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, DeinterlaceSwitch,
+                         ::testing::Values(SwitchRow { "Stopped", CVideoPlayer::Stopped }, SwitchRow { "Paused", CVideoPlayer::Paused },
+                                           SwitchRow { "Running", CVideoPlayer::Running }),
+                         RowName());
+
+// A file of sound alone, 2 s of a tone.
+QString SoundFile(const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("tone.wav"));
+    const QString description = QStringLiteral("audiotestsrc num-buffers=50 samplesperbuffer=1764 ! audio/x-raw,rate=44100 ! wavenc ! filesink location=\"%1\"").arg(path);
+    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), nullptr);
+    if (!pipeline)
+        return {};
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* done = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool written = done && GST_MESSAGE_TYPE(done) == GST_MESSAGE_EOS;
+    if (done)
+        gst_message_unref(done);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return written ? path : QString();
+}
+
+TEST_F(VideoPlayerTest, DeinterlacingASoundOnlyFileLeavesItPlaying)
+{
+    const QString sound = SoundFile(m_folder);
+    ASSERT_FALSE(sound.isEmpty());
+    m_player.Open(sound);
+    m_player.Run();
+    m_player.Graph().WaitForState();
+    EXPECT_FALSE(m_player.SetDeinterlace(true)) << "there is no picture to deinterlace";
+    EXPECT_FALSE(m_player.IsDeinterlace());
+    m_player.Graph().WaitForState();
+    EXPECT_EQ(m_player.Graph().GetState(), kStateRunning);
+}
+
+// Refuses every format offered to a deinterlace filter the graph takes in.
+void RefuseFormatsOfDeinterlacers(GstBin* graph)
+{
+    static const auto refuse = [](GstPad*, GstPadProbeInfo* info, gpointer) {
+        GstQuery* query = GST_PAD_PROBE_INFO_QUERY(info);
+        if (GST_QUERY_TYPE(query) == GST_QUERY_CAPS) {
+            GstCaps* none = gst_caps_new_empty();
+            gst_query_set_caps_result(query, none);
+            gst_caps_unref(none);
+            return GST_PAD_PROBE_HANDLED;
+        }
+        if (GST_QUERY_TYPE(query) == GST_QUERY_ACCEPT_CAPS) {
+            gst_query_set_accept_caps_result(query, FALSE);
+            return GST_PAD_PROBE_HANDLED;
+        }
+        return GST_PAD_PROBE_OK;
+    };
+    static const auto added = [](GstBin*, GstElement* element, gpointer) {
+        if (!G_TYPE_CHECK_INSTANCE_TYPE(element, DeInterlaceElementType()))
+            return;
+        GstPad* input = gst_element_get_static_pad(element, "sink");
+        gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_QUERY_DOWNSTREAM, +refuse, nullptr, nullptr);
+        gst_object_unref(input);
+    };
+    g_signal_connect(graph, "element-added", G_CALLBACK(+added), nullptr);
+}
+
+TEST_F(VideoPlayerTest, AFilterThatCannotBeConnectedLeavesTheGraphAsItWas)
+{
+    m_player.Open(m_clip);
+    CGraphWrapper& graph = m_player.Graph();
+    const GstPtr<GstElement> renderer = graph.FindVideoRenderer();
+    const GstPtr<GstElement> source = graph.FindConnectedFilter(renderer.Get(), PINDIR_INPUT);
+    const int elements = GST_BIN_NUMCHILDREN(graph.GetGraphBuilder().Get());
+    RefuseFormatsOfDeinterlacers(graph.GetGraphBuilder().Get());
+    m_player.Run();
+    graph.WaitForState();
+
+    try {
+        m_player.SetDeinterlace(true);
+        ADD_FAILURE() << "the insertion failed";
+    } catch (const CComException& e) {
+        EXPECT_EQ(e.Error(), VFW_E_CANNOT_CONNECT) << "what the graph reported, at once";
+    }
+    EXPECT_FALSE(m_player.IsDeinterlace());
+    EXPECT_FALSE(graph.FindFilterByInterface(DeInterlaceElementType()));
+    EXPECT_EQ(graph.FindConnectedFilter(renderer.Get(), PINDIR_INPUT).Get(), source.Get());
+    EXPECT_EQ(GST_BIN_NUMCHILDREN(graph.GetGraphBuilder().Get()), elements);
+    EXPECT_EQ(m_player.GetFrameTime(), kFrame);
+    graph.WaitForState();
+    EXPECT_EQ(graph.GetState(), kStateRunning);
+    const REFERENCE_TIME position = m_player.GetPosition();
+    EXPECT_TRUE(WaitUntil([&] { return m_player.GetPosition() >= position + 5 * kFrame; })) << "the video plays on";
+    EXPECT_TRUE(m_player.SetDeinterlace(false));
 }
 
 TEST_F(VideoPlayerTest, FullScreenRefusesDeinterlacing)
@@ -323,6 +458,33 @@ TEST_F(VideoPlayerTest, AGraphWithoutStopPositionsIsPolledToTheEndMark)
     const REFERENCE_TIME position = m_player.GetPosition();
     EXPECT_GE(position, 15 * kFrame);
     EXPECT_LT(position, 15 * kFrame + 2 * kFrame) << "within one poll (one frame time) of the end mark";
+}
+
+// The end mark is polled once a frame however often the graph's events wake the worker.
+TEST_F(VideoPlayerTest, ABusyBusDoesNotKeepThePollFromTheEndMark)
+{
+    m_player.Open(m_clip);
+    m_player.Graph().RefuseStopPositions(true);
+    ASSERT_TRUE(m_player.SetSelection(5 * kFrame, 15 * kFrame));
+    m_player.SeekTo(5 * kFrame, true);
+    m_player.Graph().WaitForState();
+    GstPtr<GstBin> pipeline = m_player.Graph().GetGraphBuilder();
+    GstBus* bus = gst_element_get_bus(GST_ELEMENT(pipeline.Get()));
+    std::atomic<bool> chattering = true;
+    std::thread chatter([&] {
+        while (chattering) {
+            gst_bus_post(bus, gst_message_new_application(GST_OBJECT(pipeline.Get()), gst_structure_new_empty("chatter")));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    m_player.Run();
+    const bool told = WaitUntil([&] { return m_listener.ends > 0; });
+    const REFERENCE_TIME position = m_player.GetPosition();
+    chattering = false;
+    chatter.join();
+    gst_object_unref(bus);
+    ASSERT_TRUE(told);
+    EXPECT_LT(position, 15 * kFrame + 2 * kFrame) << "told at the end mark, not at the end of the media";
 }
 
 TEST_F(VideoPlayerTest, ContinuousPlayWithoutASelectionLoopsToTheStart)

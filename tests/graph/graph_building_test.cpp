@@ -2,8 +2,11 @@
 
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "tests/row_name.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -87,28 +90,52 @@ TEST(Pins, FindPinSkipsConnectedPinsAndFindConnectedFilterNeedsAConnection)
     EXPECT_FALSE(graph.FindConnectedFilter(renderer, PINDIR_INPUT));
 }
 
-TEST(ConnectFilters, AThroughFilterThatCannotReachLeavesNothingConnected)
+struct UnreachableRow {
+    std::string name;
+    const char* from;
+    const char* through;
+    const char* throughCaps; // null: none set
+    const char* to;
+};
+
+class ConnectThrough : public ::testing::TestWithParam<UnreachableRow> { };
+
+// Also where the link from `through` to `to` needed a converter of its own.
+TEST_P(ConnectThrough, AThroughFilterThatCannotBeReachedLeavesNothingConnected)
 {
+    const UnreachableRow& row = GetParam();
     CGraphWrapper graph;
     graph.ResetGraph(false);
-    GstElement* source = Make("videotestsrc");
-    GstElement* through = Make("identity");
-    GstElement* audioOnly = Make("audioconvert");
+    GstElement* source = Make(row.from);
+    GstElement* through = Make(row.through);
+    if (row.throughCaps) {
+        GstCaps* caps = gst_caps_from_string(row.throughCaps);
+        g_object_set(through, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+    }
+    GstElement* to = Make(row.to);
     graph.AddFilter(source, "source");
     graph.AddFilter(through, "through");
-    graph.AddFilter(audioOnly, "audio");
+    graph.AddFilter(to, "to");
 
-    EXPECT_TRUE(FAILED(graph.ConnectFilters(GST_OBJECT(source), through, audioOnly)));
+    EXPECT_TRUE(FAILED(graph.ConnectFilters(GST_OBJECT(source), through, to)));
     EXPECT_TRUE(graph.FindPin(source, PINDIR_OUTPUT));
     EXPECT_TRUE(graph.FindPin(through, PINDIR_INPUT));
-    EXPECT_TRUE(graph.FindPin(audioOnly, PINDIR_INPUT));
+    EXPECT_TRUE(graph.FindPin(through, PINDIR_OUTPUT));
+    EXPECT_TRUE(graph.FindPin(to, PINDIR_INPUT));
+    EXPECT_EQ(GST_BIN_NUMCHILDREN(graph.GetGraphBuilder().Get()), 3) << "no converter is left behind";
     try {
-        graph.Connect(GST_OBJECT(source), through, audioOnly);
+        graph.Connect(GST_OBJECT(source), through, to);
         ADD_FAILURE() << "Connect must throw";
     } catch (const CComException& e) {
         EXPECT_EQ(e.Error(), VFW_E_CANNOT_CONNECT);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConnectThrough, ::testing::Values(
+    UnreachableRow { "VideoIntoAudio", "videotestsrc", "identity", nullptr, "audioconvert" },
+    UnreachableRow { "AudioIntoConvertedVideo", "audiotestsrc", "capsfilter", "video/x-raw,format=GRAY8", kVideoRendererFactory }
+), RowName());
 
 TEST(ConnectFilters, PassesAConnectedPinOnAndReportsMissingEnds)
 {

@@ -1,8 +1,10 @@
 #include "tests/graph/graph_fixture.h"
 
 #include "platform/errors/exception.h"
+#include "platform/video/video_window.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,48 @@ TEST(NotifyWindow, DrainsTheGraphsEventsOnTheInterfaceThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(graph.GetVideoWidth(), 720);
     EXPECT_EQ(graph.GetVideoHeight(), 576);
+}
+
+void PostVideoSize(CGraphWrapper& graph, int width, int height)
+{
+    GstPtr<GstBin> pipeline = graph.GetGraphBuilder();
+    GstBus* bus = gst_element_get_bus(GST_ELEMENT(pipeline.Get()));
+    gst_bus_post(bus, gst_message_new_element(GST_OBJECT(pipeline.Get()),
+        gst_structure_new("video-size", "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr)));
+    gst_object_unref(bus);
+}
+
+TEST(NotifyWindow, AWakeUpThatFindsTheQueueEmptyDoesNothing)
+{
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    PostVideoSize(graph, 320, 240);
+    EventRecorder recorder;
+    graph.ProcessEvents(&recorder); // taken before the window's wake-up runs
+    ASSERT_EQ(recorder.events.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph.GetVideoWidth(), 320);
+
+    PostVideoSize(graph, 640, 480);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph.GetVideoWidth(), 640) << "the next event still wakes the window";
+}
+
+TEST(OwnerWindow, IsLetGoWhenTheGraphCloses)
+{
+    QWidget owner;
+    owner.resize(320, 240);
+    owner.show();
+    CGraphWrapper graph;
+    graph.SetOwnerWindow(&owner);
+    OpenStopped(graph, ClipFormat::Mp4H264);
+    ASSERT_TRUE(graph.UpdateVideoWindow(false));
+    EXPECT_EQ(owner.findChildren<VideoWindow*>().size(), 1);
+
+    graph.CloseGraph();
+    OpenStopped(graph, ClipFormat::Mp4H264);
+    graph.UpdateVideoWindow(false);
+    EXPECT_TRUE(owner.findChildren<VideoWindow*>().isEmpty()) << "a closed graph keeps no owner";
 }
 
 TEST(EventHandle, TakesTheEventsFromTheWindowUntilItIsEnabledAgain)

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 struct FormatRow {
@@ -173,26 +176,98 @@ TEST(Rate, MutesAwayFromNormalAndRestoresTheVolume)
     graph.SetRate(1.0);
     EXPECT_EQ(graph.GetVolume(), 80);
     graph.WaitForState();
-    EXPECT_EQ(graph.GetState(), kStateStopped);
+    EXPECT_EQ(graph.GetState(), kStatePaused) << "the state before the first change comes back";
 }
 
-// A live source cannot seek: the graph refuses every rate but its own.
-TEST(RateClock, PlaysARefusedRateAndReadsBackItsHundredths)
+struct RateStateRow {
+    std::string name;
+    int state; // the graph's state before the changes
+    std::vector<double> rates;
+};
+
+class RateKeepsTheState : public ::testing::TestWithParam<RateStateRow> { };
+
+// Each change comes right after a seek, while the graph still settles into it.
+TEST_P(RateKeepsTheState, EvenRightAfterASeek)
 {
+    const RateStateRow& row = GetParam();
     CGraphWrapper graph;
+    ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
+    request.frames = 50;
+    OpenPaused(graph, request);
+    graph.SetState(row.state);
+    graph.WaitForState();
+    for (const double rate : row.rates) {
+        SCOPED_TRACE(rate);
+        graph.SetCurrentPosition(10 * kClipFrameTime);
+        graph.SetRate(rate);
+        graph.WaitForState();
+        EXPECT_EQ(graph.GetState(), row.state);
+        EXPECT_DOUBLE_EQ(graph.GetRate(), rate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, RateKeepsTheState, ::testing::Values(
+    RateStateRow { "PausedNormal", kStatePaused, { 1.0 } },
+    RateStateRow { "PausedHalfDoubleNormal", kStatePaused, { 0.5, 2.0, 1.0 } },
+    RateStateRow { "RunningHalfNormal", kStateRunning, { 0.5, 1.0 } }
+), RowName());
+
+// A live source cannot seek: the graph refuses every rate but its own. Small frames, many
+// a second, so that positions move in small steps.
+void OpenLive(CGraphWrapper& graph)
+{
     graph.ResetGraph(false);
     GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
     g_object_set(source, "is-live", TRUE, nullptr);
+    GstElement* format = gst_element_factory_make("capsfilter", nullptr);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,width=64,height=48,framerate=100/1");
+    g_object_set(format, "caps", caps, nullptr);
+    gst_caps_unref(caps);
     GstElement* renderer = gst_element_factory_make(kVideoRendererFactory, nullptr);
     graph.AddFilter(source, "source");
+    graph.AddFilter(format, "format");
     graph.AddFilter(renderer, "renderer");
-    graph.Connect(GST_OBJECT(source), nullptr, renderer);
+    graph.Connect(GST_OBJECT(source), format, renderer);
+}
+
+TEST(RateClock, PlaysARefusedRateAndReadsBackItsHundredths)
+{
+    CGraphWrapper graph;
+    OpenLive(graph);
 
     graph.SetRate(1.0 / 3);
     EXPECT_DOUBLE_EQ(graph.GetRate(), 0.33);
     EXPECT_NEAR(MeasuredRate(graph, 600), 0.33, 0.09);
     graph.SetRate(1.0);
     EXPECT_EQ(graph.GetRate(), 1.0);
+}
+
+// Lower after higher, refused twice in a row, and a new clock after normal rate.
+TEST(RateClock, PlaysOnAtEveryRateOfASequence)
+{
+    CGraphWrapper graph;
+    OpenLive(graph);
+    for (const double rate : { 0.5, 0.25, 1.0, 0.1 }) {
+        SCOPED_TRACE(rate);
+        graph.SetRate(rate);
+        const GstPtr<GstElement> renderer = graph.FindVideoRenderer();
+        const std::uint64_t shown = VideoRendererFrameCount(renderer.Get());
+        EXPECT_NEAR(MeasuredRate(graph, 500), rate, rate * 0.3 + 0.02);
+        EXPECT_GT(VideoRendererFrameCount(renderer.Get()), shown) << "frames come at this rate too";
+    }
+}
+
+TEST(Seeking, AStreamThatCannotSeekSaysSo)
+{
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    GstElement* source = gst_element_factory_make("appsrc", nullptr); // a stream, by default
+    GstElement* renderer = gst_element_factory_make(kVideoRendererFactory, nullptr);
+    graph.AddFilter(source, "source");
+    graph.AddFilter(renderer, "renderer");
+    graph.Connect(GST_OBJECT(source), nullptr, renderer);
+    EXPECT_FALSE(graph.CanSeek());
 }
 
 struct VolumeRow {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -50,6 +51,30 @@ TEST(RateClockTime, WaitsLastTheirClockTimeDividedByTheRate)
     EXPECT_NEAR(WaitMs(clock.Clock(), 40), 80, 25);
     clock.SetRate(2.0);
     EXPECT_NEAR(WaitMs(clock.Clock(), 80), 40, 25);
+}
+
+// Time in ms that passes on the clock during `wallMs` of real time.
+double ClockMs(GstClock* clock, int wallMs)
+{
+    const GstClockTime start = gst_clock_get_time(clock);
+    QElapsedTimer timer;
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(wallMs));
+    const double elapsed = timer.nsecsElapsed() / 1e6;
+    return (gst_clock_get_time(clock) - start) / 1e6 * wallMs / elapsed;
+}
+
+// A clock never goes back: a lower rate goes on from the time reached, not from below it.
+TEST(RateClockTime, RunsOnContinuouslyAcrossRateChanges)
+{
+    CRateClock clock(0.5);
+    for (const double rate : { 0.25, 2.0, 0.1 }) {
+        SCOPED_TRACE(rate);
+        clock.SetRate(rate);
+        // A clock that stands still would make the wait below last for hours.
+        ASSERT_NEAR(ClockMs(clock.Clock(), 200), 200 * rate, 200 * rate * 0.5);
+        EXPECT_NEAR(WaitMs(clock.Clock(), int(40 * rate)), 40, 25);
+    }
 }
 
 TEST(RateClockTime, UnscheduleEndsAWait)

@@ -3,11 +3,15 @@
 #include "platform/locale/locale.h"
 #include "tests/row_name.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -50,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ErrorMessage, ::testing::Values(
     MessageRow { "Win32Code", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), {}, 2048, true,
         "The system cannot find the file specified.\r\nCode: 0x80070002" },
     MessageRow { "DispatchNumber", static_cast<HRESULT>(0x80040205u), {}, 2048, true, "IDispatch error #5\r\nCode: 0x80040205" },
-    MessageRow { "DispatchBaseIsUnknown", static_cast<HRESULT>(0x80040200u), {}, 2048, true,
-        "Unknown error 0x80040200\r\nCode: 0x80040200" },
+    MessageRow { "DispatchBaseIsTheRuntimesInvalidMediaType", static_cast<HRESULT>(0x80040200u), {}, 2048, true,
+        "An invalid media type was specified.\r\nCode: 0x80040200" },
     MessageRow { "UnknownCode", static_cast<HRESULT>(0x8123ABCDu), {}, 2048, true, "Unknown error 0x8123ABCD\r\nCode: 0x8123ABCD" },
     MessageRow { "CodeLineDroppedWhenItDoesNotFit", E_POINTER, {}, 20, true, "Invalid pointer" },
     MessageRow { "SmallBufferWithoutSystemText", static_cast<HRESULT>(0x80040205u), {}, 20, false, {} },
@@ -67,6 +71,32 @@ TEST(ErrorMessageLanguage, GermanTextsCarryTheSameCodeLine)
     EXPECT_TRUE(CComException(VFW_E_UNKNOWN_FILE_TYPE).GetErrorMessage(text, 2048));
     SetThreadLocale(kLcidEnglishUs);
     EXPECT_EQ(text, "Der Medientyp dieser Datei wurde nicht erkannt.\r\nCode: 0x80040240");
+}
+
+// Every code the system raises itself, with or without a cause of its own.
+const HRESULT kRaisedCodes[] = {
+    E_NOTIMPL, E_NOINTERFACE, E_POINTER, E_FAIL, E_UNEXPECTED, E_ACCESSDENIED, E_OUTOFMEMORY, E_INVALIDARG,
+    HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_TIMEOUT), CLASS_E_NOAGGREGATION,
+    STG_E_INVALIDFUNCTION, STG_E_FILENOTFOUND, STG_E_INVALIDPOINTER, STG_E_READFAULT, STG_E_FILEALREADYEXISTS,
+    VFW_E_INVALIDMEDIATYPE, VFW_E_ALREADY_CONNECTED, VFW_E_NOT_CONNECTED, VFW_E_CANNOT_CONNECT, VFW_E_CANNOT_RENDER,
+    VFW_E_WRONG_STATE, VFW_E_TIMEOUT, VFW_E_INVALID_FILE_FORMAT, VFW_E_UNKNOWN_FILE_TYPE,
+    VFW_E_NOT_IN_GRAPH, VFW_E_UNSUPPORTED_STREAM,
+};
+
+TEST(ErrorMessageLanguage, EveryCodeRaisedHasItsTextInBothLanguages)
+{
+    for (const HRESULT hr : kRaisedCodes) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<unsigned>(hr));
+        QString english;
+        QString german;
+        SetThreadLocale(kLcidEnglishUs);
+        ASSERT_TRUE(CComException(hr).GetErrorMessage(english, 2048));
+        SetThreadLocale(kLcidGermanGermany);
+        ASSERT_TRUE(CComException(hr).GetErrorMessage(german, 2048));
+        SetThreadLocale(kLcidEnglishUs);
+        EXPECT_FALSE(english.startsWith("IDispatch error") || english.startsWith("Unknown error")) << qPrintable(english);
+        EXPECT_NE(english, german);
+    }
 }
 
 TEST(ComException, IsCaughtAsTheBaseByReference)
@@ -106,5 +136,47 @@ TEST(ReportError, ShowsTheComposedTextOrTheFallbackString)
 
     EXPECT_EQ(CException().ReportError(MB_OK, 0), IDABORT);
 }
+
+struct ButtonRow {
+    std::string name;
+    UINT type;
+    std::vector<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton pressed;
+    int result;
+};
+
+class ReportErrorButtons : public ::testing::TestWithParam<ButtonRow> { };
+
+TEST_P(ReportErrorButtons, AreTheTypesAndTheResultIsTheOnePressed)
+{
+    const ButtonRow& row = GetParam();
+    SetThreadLocale(kLcidEnglishUs);
+    std::vector<QMessageBox::StandardButton> shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            shown.push_back(box->standardButton(button));
+        if (QAbstractButton* button = box->button(row.pressed))
+            button->click();
+        else
+            box->reject();
+    });
+    EXPECT_EQ(CComException(VFW_E_UNKNOWN_FILE_TYPE).ReportError(row.type, 0), row.result);
+    std::sort(shown.begin(), shown.end());
+    std::vector<QMessageBox::StandardButton> expected = row.buttons;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ReportErrorButtons, ::testing::Values(
+    ButtonRow { "Ok", MB_OK | MB_ICONSTOP, { QMessageBox::Ok }, QMessageBox::Ok, IDOK },
+    ButtonRow { "OkCancelCancelled", MB_OKCANCEL | MB_ICONINFORMATION, { QMessageBox::Ok, QMessageBox::Cancel }, QMessageBox::Cancel, IDCANCEL },
+    ButtonRow { "OkCancelConfirmed", MB_OKCANCEL, { QMessageBox::Ok, QMessageBox::Cancel }, QMessageBox::Ok, IDOK },
+    ButtonRow { "AbortRetryIgnore", MB_ABORTRETRYIGNORE, { QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore }, QMessageBox::Ignore, IDIGNORE },
+    ButtonRow { "YesNoCancel", MB_YESNOCANCEL | MB_ICONQUESTION, { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel }, QMessageBox::Yes, IDYES },
+    ButtonRow { "YesNo", MB_YESNO | MB_ICONWARNING, { QMessageBox::Yes, QMessageBox::No }, QMessageBox::No, IDNO },
+    ButtonRow { "RetryCancel", MB_RETRYCANCEL, { QMessageBox::Retry, QMessageBox::Cancel }, QMessageBox::Retry, IDRETRY }
+), RowName());
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QUrl>
 
 #include <functional>
@@ -150,6 +151,64 @@ TEST(MenuButton, DropDownZoneOpensTheMenuBelowWithoutAClick)
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(bar.plays, 0);
     EXPECT_FALSE(bar.play.IsMenuShowing());
+}
+
+// Opens the menu of `button` by its drop-down zone, picks `command` (0: none, the menu is
+// closed) and returns where the menu was on the screen.
+std::optional<QRect> PickFromMenu(CMenuButton& button, UINT command)
+{
+    std::optional<QRect> shownAt;
+    QTimer::singleShot(0, [&]() {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        shownAt = popup->geometry();
+        if (command)
+            popup->setActiveAction(FindItem(popup, command));
+        QKeyEvent key(QEvent::KeyPress, command ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &key);
+    });
+    Click(&button, QPoint(button.width() - 8, 10));
+    return shownAt;
+}
+
+TEST(MenuButton, NearTheScreensBottomTheMenuOpensAboveTheButton)
+{
+    CRateBar bar;
+    ASSERT_TRUE(bar.Create());
+    ShowActive(&bar);
+    const QRect screen = bar.play.screen()->availableGeometry();
+    // The button's lower edge on the screen's.
+    const int below = bar.play.mapToGlobal(QPoint(0, bar.play.height())).y();
+    bar.move(bar.pos() + QPoint(0, screen.bottom() + 1 - below));
+    ProcessEvents();
+    const QRect button(bar.play.mapToGlobal(QPoint(0, 0)), bar.play.size());
+    ASSERT_LE(button.bottom(), screen.bottom());
+
+    const std::optional<QRect> menu = PickFromMenu(bar.play, 0);
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_FALSE(menu->intersects(button)) << "the button stays free";
+    EXPECT_EQ(menu->bottom() + 1, button.top());
+    EXPECT_EQ(menu->left(), button.left());
+}
+
+TEST(MenuButton, WithoutADialogAsParentTheMainWindowGetsTheCommand)
+{
+    CRateBar main;
+    SetMainWnd(&main);
+    CRateBar active;
+    ASSERT_TRUE(active.Create());
+    ShowActive(&active);
+    QWidget holder;
+    CMenuButton button(&holder);
+    button.SetMenu(IDR_MENU_RATE, 0);
+    button.resize(100, 26);
+    holder.show();
+
+    EXPECT_TRUE(PickFromMenu(button, ID_RATE_50).has_value());
+    EXPECT_EQ(main.halfRates, 1);
+    EXPECT_EQ(active.halfRates, 0) << "not the window that happens to be active";
+    SetMainWnd(nullptr);
 }
 
 TEST(MenuButton, MainZoneClicks)

@@ -111,6 +111,28 @@ TEST_F(VideoControl, OwnerResizeRelayouts)
     EXPECT_EQ(Placed(), (RECT { 0, 0, 200, 150 }));
 }
 
+// Two players on one video area: the later takes the area over; the earlier, going,
+// leaves it to the later.
+TEST_F(VideoControl, ALaterControlTakesTheOwnerOver)
+{
+    Attach();
+    RendererPipeline laterPipeline("video/x-raw,format=I420,width=320,height=180", "red");
+    auto later = std::make_unique<CVideoWindowControl>();
+    later->SetOwnerWindow(m_owner);
+    ASSERT_TRUE(later->UpdateVideoWindow(laterPipeline.Renderer(), false));
+
+    m_owner->resize(400, 200);
+    RECT rect;
+    ASSERT_TRUE(later->GetVideoWindowRect(&rect));
+    EXPECT_EQ(rect, (RECT { 22, 0, 378, 200 })) << "the later follows the owner";
+    EXPECT_EQ(Placed(), (RECT { 0, 0, 400, 300 })) << "the earlier no longer";
+
+    m_control.reset();
+    m_owner->resize(400, 300);
+    ASSERT_TRUE(later->GetVideoWindowRect(&rect));
+    EXPECT_EQ(rect, (RECT { 0, 37, 400, 262 }));
+}
+
 struct SizeChangeRow {
     const char* name;
     bool direct;

@@ -1,3 +1,6 @@
+// GES first: its GIO headers clash with Qt's keywords.
+#include <ges/ges.h>
+
 #include "graph/timeline/timeline_wrappers.h"
 #include "graph/timeline/xtl_sources.h"
 #include "platform/errors/exception.h"
@@ -106,8 +109,10 @@ TEST_F(TimelineWrappers, ASecondTimelineReusesTheTimelineAndScrapsTheOldEngine)
     EXPECT_DOUBLE_EQ(m_timeline.GetGroup(0).GetOutputFPS(), 25.0);
     EXPECT_EQ(m_graph.GetDuration(), kSecond * 3 / 2);
 
+    ASSERT_TRUE(m_graph.FindFilterByInterface(GES_TYPE_TIMELINE));
     m_engine = CRenderEngineWrapper();
     EXPECT_FALSE(m_engine.IsValid());
+    EXPECT_FALSE(m_graph.FindFilterByInterface(GES_TYPE_TIMELINE)) << "the replaced engine scrapped its front end";
 }
 
 TEST_F(TimelineWrappers, AFileThatIsNoTimelineLeavesTheGraphEmpty)
