@@ -10,7 +10,6 @@
 #include "ui/update_controls.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 
 namespace {
@@ -83,12 +82,14 @@ bool IsInside(const QWidget* widget, const QWidget* container)
 CPlayerBar::CPlayerBar(QWidget* parent) : CPanelDlg(IDD_PLAYER_BAR, parent)
 {
     RegisterCommands();
+    RegisterFileCommands();
 }
 
 CPlayerBar::~CPlayerBar()
 {
     AttachView(nullptr);
     DestroyPanel();
+    ReleaseRecentFiles();
 }
 
 bool CPlayerBar::OnInitDialog()
@@ -114,6 +115,7 @@ bool CPlayerBar::OnInitDialog()
     }
     OnModeChanged();
     ResizeHook().ShowControl(IDC_DEINTERLACE, true);
+    InitRecentFiles();
     return true;
 }
 
@@ -186,25 +188,6 @@ bool CPlayerBar::OnEnter(bool alt)
     return true;
 }
 
-bool CPlayerBar::OpenCurrent()
-{
-    auto* recent = qobject_cast<QComboBox*>(GetDlgItem(IDC_RECENT_FILES));
-    const QString path = recent ? recent->currentText().trimmed() : QString();
-    if (!m_view || path.isEmpty())
-        return false;
-    return m_view->OpenFile(path);
-}
-
-void CPlayerBar::OnFileOpened(const QString&, bool wasRunning)
-{
-    if (!wasRunning) {
-        UpdatePanelControls();
-        FocusControl(IDC_PLAY);
-    }
-}
-
-void CPlayerBar::OnFileFailed(const QString&) { }
-
 bool CPlayerBar::PreTranslateMessage(QObject* receiver, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
@@ -222,7 +205,12 @@ bool CPlayerBar::PreTranslateMessage(QObject* receiver, QEvent* event)
         return TranslateAccelerators(event);
     // Typing a path or a time is not taken for commands.
     const QWidget* focus = QApplication::focusWidget();
-    if (IsInside(focus, GetDlgItem(IDC_RECENT_FILES)) || IsInside(focus, m_display))
+    const bool inRecent = IsInside(focus, GetDlgItem(IDC_RECENT_FILES));
+    if (inRecent && press && key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+        RemoveShownRecent();
+        return true;
+    }
+    if (inRecent || IsInside(focus, m_display))
         return false;
     return TranslatePanelKey(receiver, event);
 }

@@ -6,8 +6,10 @@
 #include "panel/shuttle/shuttle_step.h"
 #include "panel/shuttle/shuttle_wnd.h"
 #include "panel/view_listener.h"
+#include "panel/wait_cursor.h"
 #include "platform/errors/exception.h"
 #include "res/resource_ids.h"
+#include "ui/dropped_files.h"
 #include "ui/menu_button.h"
 #include "ui/pos_slider.h"
 #include "ui/time_code_ctrl.h"
@@ -17,7 +19,6 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimerEvent>
 
@@ -29,27 +30,6 @@ constexpr int kPositionIntervalMs = 50;
 constexpr int kThumbLength = 18;
 constexpr int kNormalTextColor = -1;
 constexpr int kRateTextColor = 6;
-
-// Shows the wait cursor for the lifetime of the object.
-class CWaitCursor {
-public:
-    CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CWaitCursor() { QApplication::restoreOverrideCursor(); }
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
-
-QStringList LocalFiles(const QMimeData* data)
-{
-    QStringList files;
-    if (data) {
-        for (const QUrl& url : data->urls()) {
-            if (url.isLocalFile())
-                files.append(url.toLocalFile());
-        }
-    }
-    return files;
-}
 
 } // namespace
 
@@ -243,13 +223,13 @@ void CPlayerView::OnDropFiles(const QStringList& paths)
 
 void CPlayerView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!LocalFiles(event->mimeData()).isEmpty())
+    if (!DroppedLocalFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void CPlayerView::dropEvent(QDropEvent* event)
 {
-    const QStringList files = LocalFiles(event->mimeData());
+    const QStringList files = DroppedLocalFiles(event->mimeData());
     if (files.isEmpty())
         return;
     event->acceptProposedAction();

@@ -4,6 +4,7 @@
 #include "panel/player_view.h"
 #include "panel/shuttle/shuttle_wnd.h"
 #include "res/resource_ids.h"
+#include "ui/about/about_dlg.h"
 #include "ui/time_code_ctrl.h"
 
 #include <QGuiApplication>
@@ -46,6 +47,10 @@ void CPlayerView::RegisterCommands()
             SetRateAndShow(rate);
     });
     m_commands.OnCommand(ID_REFRESH, [this]() { Refresh(); });
+    m_commands.OnCommand(IDHELP, []() {
+        CAboutDlg about;
+        about.DoModal();
+    });
 }
 
 void CPlayerView::RegisterUpdates()

@@ -9,6 +9,7 @@
 #include "panel/player_view.h"
 #include "platform/video/video_renderer.h"
 #include "res/resource_ids.h"
+#include "settings/setting_keys.h"
 #include "tests/graph/test_media.h"
 #include "tests/ui/ui_test_support.h"
 
@@ -83,20 +84,6 @@ private:
     std::list<CPanel> m_panels;
 };
 
-// Polls the event loop until `done`, at most `timeoutMs`.
-template <typename Condition>
-bool WaitFor(Condition done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 // The frame number drawn into the frame the view's renderer shows; -1 when none.
 inline int ShownFrameNumber(CPlayerView& view)
 {
@@ -114,6 +101,9 @@ class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Every case starts from the defaults, also when the cases share one process.
+        for (const CSettingKey* key : { &SettingKeys::PlayCont, &SettingKeys::SyncVideo, &SettingKeys::VideoScale })
+            key->Set(key->Default());
         m_panel = &m_host.AddPanel(1);
         ShowActive(&m_host);
         // Keys go where a click on the video puts them: to the panel's commands.

@@ -315,6 +315,8 @@ TEST_F(PanelPlaybackTest, EnterInTheRecentFileBoxOpensTheFileNamedThere)
     const QString other = Clip(30, { 30, 1 }, 160, 120);
     auto* recent = qobject_cast<QComboBox*>(BarControl(IDC_RECENT_FILES));
     recent->setFocus();
+    // The box shows the file opened; what is typed replaces it.
+    QTest::keyClick(recent->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(recent->lineEdit(), QStringLiteral("  ") + other);
     Key(Qt::Key_Return);
     EXPECT_EQ(View().GetFileName(), other);

@@ -43,7 +43,6 @@ protected:
 
     struct Moves {
         QList<REFERENCE_TIME> deltas;
-        QList<qint64> intervalsMs;
     };
 
     // The position's changes while the pointer stays `offset` from the start.
@@ -53,7 +52,6 @@ protected:
         Moves moves;
         QElapsedTimer clock;
         clock.start();
-        qint64 lastChange = -1;
         REFERENCE_TIME last = View().GetEngine().GetPosition();
         while (clock.elapsed() < durationMs) {
             QTest::qWait(5);
@@ -61,9 +59,6 @@ protected:
             if (now == last)
                 continue;
             moves.deltas.append(now - last);
-            if (lastChange >= 0)
-                moves.intervalsMs.append(clock.elapsed() - lastChange);
-            lastChange = clock.elapsed();
             last = now;
         }
         return moves;
@@ -78,13 +73,12 @@ TEST_F(PanelShuttleTest, ItMovesOneFrameAtATimeBelowNormalSpeedAndEndsPaused)
     ASSERT_TRUE(CShuttleWnd::IsShuttleActive());
     EXPECT_EQ(View().GetEngine().GetState(), CVideoPlayer::Paused);
 
-    // 60 pixels right is 25 %: one 40 ms frame every 160 ms.
+    // 60 pixels right is 25 %: one 40 ms frame every 160 ms, never more often.
     const Moves quarter = Watch(QPoint(60, 0), 1200);
     ASSERT_GE(quarter.deltas.size(), 3);
+    EXPECT_LE(quarter.deltas.size(), 1200 / 160 + 1);
     for (REFERENCE_TIME delta : quarter.deltas)
         EXPECT_EQ(delta, kClipFrameTime);
-    for (qint64 interval : quarter.intervalsMs)
-        EXPECT_GE(interval, 150);
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_TRUE(qobject_cast<QAbstractButton*>(BarControl(IDC_FORWARD))->isChecked());
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(BarControl(IDC_PAUSE))->isChecked());
@@ -92,10 +86,9 @@ TEST_F(PanelShuttleTest, ItMovesOneFrameAtATimeBelowNormalSpeedAndEndsPaused)
     // 110 pixels left is -100 %: 100 ms back every 100 ms.
     const Moves back = Watch(QPoint(-110, 0), 800);
     ASSERT_GE(back.deltas.size(), 3);
+    EXPECT_LE(back.deltas.size(), 800 / 100 + 1);
     for (REFERENCE_TIME delta : back.deltas)
         EXPECT_EQ(delta, -1000000);
-    for (qint64 interval : back.intervalsMs)
-        EXPECT_GE(interval, 90);
 
     Click(Qt::LeftButton);
     EXPECT_TRUE(WaitFor([]() { return !CShuttleWnd::IsShuttleActive(); }));

@@ -5,6 +5,7 @@
 #include "ui/idle_update.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
@@ -25,6 +26,20 @@ inline bool RunUntilIdle()
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
     return kicked;
+}
+
+// Runs the event loop (timers too) until `done` holds; false after `timeoutMs`.
+template <typename Condition>
+bool WaitFor(Condition done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
 }
 
 // Handles everything pending, without waiting.

@@ -6,6 +6,7 @@
 #include "panel/shuttle/shuttle_sink.h"
 #include "panel/shuttle/shuttle_wnd.h"
 #include "res/cursors.h"
+#include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -63,19 +64,6 @@ protected:
 private:
     IShuttleSink* m_sink;
 };
-
-// Runs the event loop (and the gesture's timer) until `done` holds; false after `ms`.
-inline bool WaitFor(const std::function<bool()>& done, int ms = 2000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // Long enough for several ticks of the gesture.
 inline void Settle()
