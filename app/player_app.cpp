@@ -102,7 +102,9 @@ bool CPlayerApp::InitInstance()
     ShowSplash(nullptr);
 
     CMainDlg mainDlg;
+    SetMainWnd(&mainDlg);
     mainDlg.DoModal();
+    SetMainWnd(nullptr);
     return false;
 }
 

@@ -12,7 +12,7 @@ constexpr CControlTemplate kViewControls[] = {
     { IDC_SCALE_ORIGINAL, ControlKind::RadioButton, 14, 19, 200, 10, { "&Original Size", "&Originalgröße" },
       CS_GROUP | CS_TABSTOP },
     { IDC_SCALE_MAXIMUM, ControlKind::RadioButton, 14, 31, 200, 10, { "&Maximum Size", "&Maximale Größe" } },
-    { IDC_SCALE_BEST_FIT, ControlKind::RadioButton, 14, 43, 200, 10, { "&Best Fit", "&Beste Anpassung" } },
+    { IDC_SCALE_BEST_FIT, ControlKind::RadioButton, 14, 43, 200, 10, { "&Best Fit", "O&ptimale Größe" } },
     { IDC_OPT_RESET, ControlKind::PushButton, 173, 119, 50, 14, { "Reset", "Zurücksetzen" }, CS_GROUP | CS_TABSTOP },
 };
 

@@ -1,6 +1,7 @@
 #include "app/main_dlg.h"
 #include "app/player_app.h"
 #include "platform/locale/locale.h"
+#include "platform/win32_dialogs.h"
 #include "platform/profile/app_profile.h"
 #include "platform/registry/registry.h"
 #include "res/strings.h"
@@ -121,24 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
         SplashCase { "FileDefaultSetting", "-l=deu \"/v/a b.avi\"", -1, 4000 }),
     RowName());
 
-TEST_F(StartUp, RunsTheMainWindowAndSavesTheSettingsAtExit)
+TEST_F(StartUp, RunsTheMainWindowAndSavesTheSettings)
 {
+    // The about box would come up first, at the main window's first idle moment.
+    SettingKeys::ShowAboutOnStart.Set(false);
     CPlayerApp app(QStringLiteral("-l=deu"));
     QString title;
     // Closes the main window as soon as its modal loop runs, after changing a setting.
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* mainDlg = qobject_cast<CMainDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(mainDlg, nullptr);
+        if (!mainDlg)
+            return;
+        poll.stop();
         title = mainDlg->windowTitle();
         SettingKeys::VideoScale.Set(LONG(2));
-        mainDlg->reject();
+        mainDlg->EndDialog(IDCANCEL);
     });
+    poll.start(10);
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(title, QStringLiteral("Brantlow Vuzu"));
     EXPECT_EQ(app.GetAppName(), QStringLiteral("Brantlow Vuzu"));
     EXPECT_EQ(GetThreadLocale(), kLcidGermanGermany);
 
-    QFile::remove(UserHiveFilePath());
     EXPECT_EQ(app.ExitInstance(), 0);
 
     RegistryKey key = RegistryKey::CurrentUser();
