@@ -4,28 +4,9 @@
 // user is told which packages to install instead.
 
 #include "app/directx_setup_host.h"
-#include "res/strings.h"
-
-#include <QMessageBox>
+#include "ui/message_box.h"
 
 namespace {
-
-constexpr UINT kButtonMask = 0x0F;
-constexpr UINT kIconMask = 0xF0;
-
-QMessageBox::Icon IconOf(UINT type)
-{
-    switch (type & kIconMask) {
-    case MB_ICONSTOP:
-        return QMessageBox::Critical;
-    case MB_ICONWARNING:
-        return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
-    }
-}
 
 class CMediaRuntimeSetupHost final : public IDirectXSetupHost {
 public:
@@ -35,13 +16,8 @@ public:
     SetupCall RunSetup(const QString&, QWidget*, const QString&, DWORD, int&) override { return SetupCall::NoLibrary; }
     std::optional<int> PromptReboot() override { return std::nullopt; }
 
-    int MessageBox(const QString& text, UINT type) override
-    {
-        const bool question = (type & kButtonMask) == MB_OKCANCEL;
-        // Before the main window, the box has no owner.
-        QMessageBox box(IconOf(type), LoadString(IDS_APP_NAME), text, question ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
-        return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
-    }
+    // Before the main window, the box has no owner.
+    int MessageBox(const QString& text, UINT type) override { return ShowMessageBox(text, type, nullptr); }
 };
 
 } // namespace
