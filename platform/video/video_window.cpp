@@ -185,8 +185,9 @@ bool VideoWindow::event(QEvent* event)
 }
 
 // Writes the frame straight into the backing store's pixels, saving a copy of every frame:
-// only into a 32-bit raster image, without scaling or rotation, and where the whole picture
-// is to be painted anyway.
+// only into a 32-bit raster image, without rotation, where the picture covers whole device
+// pixels and is to be painted whole anyway. The backing store is in device pixels, so the
+// frame is scaled once, to the picture's size times the device pixel ratio.
 bool VideoWindow::DrawIntoBackingStore(QPainter& painter, const QRect& picture)
 {
     QPaintEngine* engine = painter.paintEngine();
@@ -195,10 +196,15 @@ bool VideoWindow::DrawIntoBackingStore(QPainter& painter, const QRect& picture)
         return false;
     auto* backing = static_cast<QImage*>(device);
     const QTransform transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::floor(transform.dx())
-        || transform.dy() != std::floor(transform.dy()))
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0)
         return false;
-    const QRect target = picture.translated(int(transform.dx()), int(transform.dy()));
+    const QRectF mapped = transform.mapRect(QRectF(picture));
+    const QRect target = mapped.toRect();
+    // At a fractional ratio the edges may fall inside pixels, which the black around would
+    // then share with the picture.
+    if (QRectF(target) != mapped)
+        return false;
+    // The system clip is in device pixels too.
     const QRegion clip = engine->systemClip();
     if (!backing->isDetached() || !backing->rect().contains(target) || (!clip.isEmpty() && !(QRegion(target) - clip).isEmpty())
         || (backing->format() != QImage::Format_RGB32 && backing->format() != QImage::Format_ARGB32_Premultiplied))
@@ -214,13 +220,17 @@ void VideoWindow::paintEvent(QPaintEvent*)
     bool drawn = false;
     if (!picture.isEmpty() && m_sample) {
         drawn = DrawIntoBackingStore(painter, picture);
-        if (!drawn) {
-            if (m_image.size() != picture.size() || m_imageSerial != m_sampleSerial) {
-                m_image = m_converter.Convert(m_sample.get(), picture.size());
+        if (drawn) {
+            ++m_directPaints;
+        } else {
+            // Converted at the size in device pixels, so that a ratio above 1 stays sharp.
+            const QSize size = (QSizeF(picture.size()) * painter.device()->devicePixelRatio()).toSize();
+            if (m_image.size() != size || m_imageSerial != m_sampleSerial) {
+                m_image = m_converter.Convert(m_sample.get(), size);
                 m_imageSerial = m_sampleSerial;
             }
             if (!m_image.isNull()) {
-                painter.drawImage(picture.topLeft(), m_image);
+                painter.drawImage(QRectF(picture), m_image);
                 drawn = true;
             }
         }

@@ -37,6 +37,8 @@ public:
     QSize NativeSize() const { return m_nativeSize; }
     // Distinct frames painted so far.
     std::uint64_t FramesDrawn() const { return m_framesDrawn; }
+    // Paints that wrote the frame straight into the backing store rather than through a copy.
+    std::uint64_t DirectPaints() const { return m_directPaints; }
 
     // The owner and the rectangle in it; both are kept while full screen and apply again after.
     void SetOwner(QWidget* owner);
@@ -90,6 +92,7 @@ private:
     std::uint64_t m_sampleSerial = 0;
     std::uint64_t m_drawnSerial = 0;
     std::uint64_t m_framesDrawn = 0;
+    std::uint64_t m_directPaints = 0;
     QSize m_nativeSize;
     FrameConverter m_converter;
     // The shown frame as an image, for paints that cannot write into the backing store.
