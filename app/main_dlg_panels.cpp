@@ -5,6 +5,7 @@
 #include "app/window_placement.h"
 #include "panel/panel_bindings.h"
 #include "panel/player_bar.h"
+#include "panel/player_panel.h"
 #include "panel/player_view.h"
 #include "res/resource_ids.h"
 #include "settings/setting_keys.h"
@@ -38,19 +39,7 @@ void CMainDlg::CreatePanel(int panel)
         return;
     auto view = std::make_unique<CPlayerView>();
     auto bar = std::make_unique<CPlayerBar>();
-    BindViewSettings(*view);
-    BindBarSettings(*bar, panel + 1);
-    view->Create(this);
-    bar->Create(this);
-    bar->AttachView(view.get());
-    view->SetPartner(bar.get());
-    bar->SetAccelerators(IDR_ACCEL_BAR);
-    bar->SetLayoutHost(this);
-    bar->SetSyncHost(this);
-    if (panel > 0)
-        view->SetMuted(true);
-    else
-        bar->AddToSyncGroup(view.get());
+    CreatePlayerPanel(*view, *bar, this, panel + 1, this, this);
     m_views[panel] = std::move(view);
     m_bars[panel] = std::move(bar);
 }

@@ -2,12 +2,11 @@
 // frame painted in the video window, beside the same step asked of the engine alone; and
 // what one 50 ms position update costs the user-interface thread when nothing moved.
 
-#include "panel/panel_bindings.h"
 #include "panel/player_bar.h"
+#include "panel/player_panel.h"
 #include "panel/player_view.h"
 #include "platform/media/media_runtime.h"
 #include "platform/video/video_window.h"
-#include "res/resource_ids.h"
 #include "tests/graph/test_media.h"
 
 #include <QApplication>
@@ -150,14 +149,7 @@ int main(int argc, char** argv)
     auto* layout = new QVBoxLayout(&host);
     CPlayerView view;
     CPlayerBar bar;
-    BindViewSettings(view);
-    BindBarSettings(bar, 1);
-    view.Create(&host);
-    bar.Create(&host);
-    bar.SetAccelerators(IDR_ACCEL_BAR);
-    view.SetPartner(&bar);
-    bar.AttachView(&view);
-    bar.AddToSyncGroup(&view);
+    CreatePlayerPanel(view, bar, &host, 1, nullptr, nullptr);
     layout->addWidget(&view, 1);
     layout->addWidget(&bar);
     host.show();

@@ -6,7 +6,7 @@
 #include "platform/locale/locale.h"
 #include "platform/media/runtime_parts.h"
 
-#include "tests/app/hidden_element.h"
+#include "tests/graph/hidden_plugins.h"
 #include "tests/app/message_box_answer.h"
 #include "tests/row_name.h"
 

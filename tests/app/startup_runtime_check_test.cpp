@@ -3,7 +3,7 @@
 
 #include "app/player_app.h"
 
-#include "tests/app/hidden_element.h"
+#include "tests/graph/hidden_plugins.h"
 #include "tests/app/message_box_answer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "tests/graph/graph_fixture.h"
+#include "tests/graph/hidden_plugins.h"
 
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
@@ -96,41 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, TruncatedFile, ::testing::Values(
     CutRow { "MpegPs", ClipFormat::MpegPs }
 ), RowName());
 
-// Takes every decoder of a media type out of automatic selection while it lives.
-class HiddenDecoders {
-public:
-    explicit HiddenDecoders(const char* caps)
-    {
-        GstCaps* wanted = gst_caps_from_string(caps);
-        GList* decoders = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_NONE);
-        for (GList* item = decoders; item; item = item->next) {
-            auto* factory = GST_ELEMENT_FACTORY(item->data);
-            if (gst_element_factory_can_sink_any_caps(factory, wanted)) {
-                m_hidden.push_back({ GST_PLUGIN_FEATURE(gst_object_ref(factory)), gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)) });
-                gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
-            }
-        }
-        gst_plugin_feature_list_free(decoders);
-        gst_caps_unref(wanted);
-    }
-    ~HiddenDecoders()
-    {
-        for (const auto& [feature, rank] : m_hidden) {
-            gst_plugin_feature_set_rank(feature, rank);
-            gst_object_unref(feature);
-        }
-    }
-
-private:
-    std::vector<std::pair<GstPluginFeature*, guint>> m_hidden;
-};
-
 TEST(BadInput, MissingDecoderNamesTheCodecAndThePackage)
 {
     ClipRequest videoOnly = DefaultClip(ClipFormat::AviMpeg4Mp2);
     videoOnly.audio = false;
     const QString path = TestClip(videoOnly);
-    HiddenDecoders hidden("video/mpeg, mpegversion=(int)4, systemstream=(boolean)false");
+    CHiddenDecoders hidden("video/mpeg, mpegversion=(int)4, systemstream=(boolean)false");
     EXPECT_EQ(RenderFailure(path, VFW_E_UNSUPPORTED_STREAM).toStdString(),
         "Cannot play back the file. The format is not supported.\r\n"
         "The DivX MPEG-4 Version 4 decoder is not installed.\r\n"

@@ -4,6 +4,7 @@
 
 #include "platform/profile/app_profile.h"
 #include "settings/setting_keys.h"
+#include "tests/graph/hidden_plugins.h"
 #include "tests/panel/panel_fixture.h"
 #include "tests/platform/folder_tree.h"
 #include "ui/menu_button.h"
@@ -19,37 +20,6 @@
 #include <vector>
 
 namespace {
-
-// Takes every decoder of a media type out of automatic selection while it lives.
-class CHiddenDecoders {
-public:
-    explicit CHiddenDecoders(const char* caps)
-    {
-        GstCaps* wanted = gst_caps_from_string(caps);
-        GList* decoders = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_NONE);
-        for (GList* item = decoders; item; item = item->next) {
-            auto* factory = GST_ELEMENT_FACTORY(item->data);
-            if (gst_element_factory_can_sink_any_caps(factory, wanted)) {
-                m_hidden.push_back({ GST_PLUGIN_FEATURE(gst_object_ref(factory)), gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(factory)) });
-                gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
-            }
-        }
-        gst_plugin_feature_list_free(decoders);
-        gst_caps_unref(wanted);
-    }
-    ~CHiddenDecoders()
-    {
-        for (const auto& [feature, rank] : m_hidden) {
-            gst_plugin_feature_set_rank(feature, rank);
-            gst_object_unref(feature);
-        }
-    }
-    CHiddenDecoders(const CHiddenDecoders&) = delete;
-    CHiddenDecoders& operator=(const CHiddenDecoders&) = delete;
-
-private:
-    std::vector<std::pair<GstPluginFeature*, guint>> m_hidden;
-};
 
 // Runs `answer` on the modal window of type `Window` once it is up.
 template <typename Window>

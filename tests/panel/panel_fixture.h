@@ -6,6 +6,7 @@
 #include "panel/layout_host.h"
 #include "panel/panel_bindings.h"
 #include "panel/player_bar.h"
+#include "panel/player_panel.h"
 #include "panel/player_view.h"
 #include "platform/video/video_renderer.h"
 #include "res/resource_ids.h"
@@ -44,17 +45,7 @@ public:
         CPanel& panel = m_panels.emplace_back();
         panel.view = std::make_unique<CPlayerView>();
         panel.bar = std::make_unique<CPlayerBar>();
-        BindViewSettings(*panel.view);
-        BindBarSettings(*panel.bar, player);
-        panel.view->Create(this);
-        panel.bar->Create(this);
-        panel.bar->SetAccelerators(IDR_ACCEL_BAR);
-        panel.bar->SetLayoutHost(this);
-        panel.bar->SetSyncHost(this);
-        panel.view->SetPartner(panel.bar.get());
-        panel.bar->AttachView(panel.view.get());
-        if (player == 1)
-            panel.bar->AddToSyncGroup(panel.view.get());
+        CreatePlayerPanel(*panel.view, *panel.bar, this, player, this, this);
         layout()->addWidget(panel.view.get());
         layout()->addWidget(panel.bar.get());
         return panel;
