@@ -64,18 +64,15 @@ bool CMainDlg::OnInitDialog()
     CreatePanel(0);
     SetWindowCount(1);
 
-    const bool opened = OpenFromCommandLine();
-    const CCmdLine commandLine = CPlayerApp::Instance() ? CCmdLine(CPlayerApp::Instance()->GetCommandLine().toUtf8().constData()) : CCmdLine();
+    const CPlayerApp* app = CPlayerApp::Instance();
+    const CCmdLine commandLine = app ? CCmdLine(app->GetCommandLine().toUtf8().constData()) : CCmdLine();
+    const bool opened = OpenFromCommandLine(commandLine);
     m_showAboutPending = commandLine.GetFile().isEmpty() && SettingKeys::ShowAboutOnStart.Get().AsBool();
     return !opened;
 }
 
-bool CMainDlg::OpenFromCommandLine()
+bool CMainDlg::OpenFromCommandLine(const CCmdLine& commandLine)
 {
-    const CPlayerApp* app = CPlayerApp::Instance();
-    if (!app)
-        return false;
-    const CCmdLine commandLine(app->GetCommandLine().toUtf8().constData());
     bool found = false;
     if (commandLine.HasOption(QStringLiteral("s")))
         found = m_bars[0]->SearchAndFill(commandLine.GetOption(QStringLiteral("s")));

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CCmdLine;
 class CPlayerBar;
 class CPlayerView;
 
@@ -44,7 +45,7 @@ protected:
 private:
     void RegisterCommands();
     // Opens what the command line names; true when a file was opened.
-    bool OpenFromCommandLine();
+    bool OpenFromCommandLine(const CCmdLine& commandLine);
     void ShowAbout();
     void ShowOptions();
     // The bar of the panel that holds the keyboard focus; null without panels.

@@ -63,18 +63,24 @@ bool CPanelDlg::PreTranslateMessage(QObject* receiver, QEvent* event)
     return TranslatePanelKey(receiver, event);
 }
 
-bool CPanelDlg::TranslatePanelKey(QObject* receiver, QEvent* event)
+bool CPanelDlg::TranslateEscapeOrEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return TranslateDialogKey(receiver, event);
+    if (event->type() != QEvent::KeyPress)
+        return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool press = event->type() == QEvent::KeyPress;
-    if (press && key->key() == Qt::Key_Escape) {
+    if (key->key() == Qt::Key_Escape) {
         OnEscape();
         return true;
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (press && enter && OnEnter(key->modifiers().testFlag(Qt::AltModifier)))
+    return enter && OnEnter(key->modifiers().testFlag(Qt::AltModifier));
+}
+
+bool CPanelDlg::TranslatePanelKey(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return TranslateDialogKey(receiver, event);
+    if (TranslateEscapeOrEnter(event))
         return true;
     if (m_partner)
         return m_partner->PreTranslateMessage(receiver, event);

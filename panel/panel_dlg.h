@@ -61,6 +61,8 @@ public:
     void OnSettingDeleted(const QString&, const QString&, DWORD) override { }
 
 protected:
+    // Escape and Enter, which come first wherever the focus is; true when one was used.
+    bool TranslateEscapeOrEnter(QEvent* event);
     // The panel rule for keys, after what a subclass handles itself.
     bool TranslatePanelKey(QObject* receiver, QEvent* event);
     // The dialog's own key handling (accelerators, then navigation).

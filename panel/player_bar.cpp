@@ -192,14 +192,10 @@ bool CPlayerBar::PreTranslateMessage(QObject* receiver, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return TranslatePanelKey(receiver, event);
+    if (TranslateEscapeOrEnter(event))
+        return true;
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool press = event->type() == QEvent::KeyPress;
-    if (press && key->key() == Qt::Key_Escape) {
-        OnEscape();
-        return true;
-    }
-    if (press && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
-        return OnEnter(key->modifiers().testFlag(Qt::AltModifier));
     // Open and Find work from every control, the recent-file box too.
     if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_O || key->key() == Qt::Key_F))
         return TranslateAccelerators(event);
