@@ -96,6 +96,9 @@ TEST_F(PanelShuttleTest, ItMovesOneFrameAtATimeBelowNormalSpeedAndEndsPaused)
     const REFERENCE_TIME ended = View().GetEngine().GetPosition();
     QTest::qWait(200);
     EXPECT_EQ(View().GetEngine().GetPosition(), ended);
+    // The picture is the frame at the position the shuttle left.
+    const int expected = int(ended / kClipFrameTime);
+    EXPECT_TRUE(WaitFor([&]() { return ShownFrameNumber(View()) == expected; })) << ShownFrameNumber(View()) << " for " << expected;
 }
 
 } // namespace
