@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // The hive in the file: empty when the file does not exist, and empty too when it cannot be
-// parsed (a damaged file must not leak half its content into the settings).
-LSTATUS ReadHive(const QString& hivePath, HiveKey* top);
+// used (a damaged file must not leak half its content into the settings; a FIFO, a device
+// or a file larger than kMaxHiveBytes is not read at all).
+LSTATUS ReadHive(const QString& hivePath, std::shared_ptr<const HiveKey>* top);
 
 // Applies `change` to the current content of the hive and writes the result back when the
 // change sets `modified`. A damaged file is renamed aside to "<hive>.damaged-<time>" before
