@@ -3,6 +3,7 @@
 #include "platform/registry/hive_cache.h"
 #include "platform/registry/hive_format.h"
 #include "platform/registry/hive_log.h"
+#include "platform/registry/hive_temporaries.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,7 +96,7 @@ LSTATUS MoveAside(const QByteArray& hive)
 
 LSTATUS ReplaceHive(const QByteArray& hive, const QByteArray& folder, QByteArrayView text, mode_t mode)
 {
-    QByteArray temporary = hive + ".tmp-XXXXXX";
+    QByteArray temporary = TemporaryTemplate(hive);
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.IsValid())
         return StatusFromErrno(errno, ERROR_WRITE_FAULT);
@@ -157,5 +158,6 @@ LSTATUS ChangeHive(const QString& hivePath, const HiveChange& change)
     if (replaced != ERROR_SUCCESS)
         return replaced;
     RememberHive(hivePath, text, std::move(top), mode);
+    RemoveStaleTemporaries(hive);
     return ERROR_SUCCESS;
 }

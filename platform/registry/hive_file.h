@@ -18,6 +18,7 @@ LSTATUS ReadHive(const QString& hivePath, std::shared_ptr<const HiveKey>* top);
 
 // Applies `change` to the current content of the hive and writes the result back when the
 // change sets `modified`. A damaged file is renamed aside to "<hive>.damaged-<time>" before
-// the first change that writes, and the change starts from an empty hive.
+// the first change that writes, and the change starts from an empty hive. A successful
+// change removes the temporaries that writers killed during a save left behind.
 using HiveChange = std::function<LSTATUS(HiveKey& top, bool& modified)>;
 LSTATUS ChangeHive(const QString& hivePath, const HiveChange& change);
