@@ -163,6 +163,10 @@ Interpolieren und schärfen</translation>
         <source>This operation returned because the timeout period expired.</source>
         <translation>Der Vorgang wurde wegen Zeitüberschreitung beendet.</translation>
     </message>
+    <message id="41067">
+        <source>The system cannot open the device or file specified.</source>
+        <translation>Das System kann das angegebene Gerät bzw. die angegebene Datei nicht öffnen.</translation>
+    </message>
     <message id="41100">
         <source>The %1 is not installed.</source>
         <translation>Folgendes ist nicht installiert: %1.</translation>
@@ -170,6 +174,10 @@ Interpolieren und schärfen</translation>
     <message id="41101">
         <source>Install the package %1 to play it.</source>
         <translation>Installieren Sie das Paket %1, um sie wiederzugeben.</translation>
+    </message>
+    <message id="41102">
+        <source>%1 is not a file.</source>
+        <translation>%1 ist keine Datei.</translation>
     </message>
     <message id="41200">
         <source>Line %1 of the timeline: %2</source>

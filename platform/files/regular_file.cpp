@@ -1,0 +1,124 @@
+#include "platform/files/regular_file.h"
+
+#include "platform/errors/error_text.h"
+#include "platform/errors/exception.h"
+#include "platform/win32_errors.h"
+#include "res/strings.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+FileStatus StatusOfError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return FileStatus::Missing;
+    case EACCES:
+    case EPERM:
+        return FileStatus::Denied;
+    default:
+        return FileStatus::ReadFailed;
+    }
+}
+
+// The descriptor of a regular file, or the status that stands in the way. The type is
+// asked before the open (opening some devices has effects) and again of what was opened,
+// in case the path changed in between; O_NONBLOCK keeps a FIFO's open from waiting.
+class RegularFile {
+public:
+    explicit RegularFile(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info {};
+        if (name.isEmpty() || ::stat(name.constData(), &info) != 0) {
+            m_status = name.isEmpty() ? FileStatus::Missing : StatusOfError(errno);
+            return;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            m_status = FileStatus::NotAFile;
+            return;
+        }
+        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0) {
+            m_status = StatusOfError(errno);
+            return;
+        }
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+            m_status = FileStatus::NotAFile;
+    }
+    ~RegularFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    FileStatus Status() const { return m_status; }
+
+    // At most `maxBytes`; one byte more tells that the file is larger.
+    FileStatus ReadAll(qint64 maxBytes, QByteArray& bytes) const
+    {
+        bytes.clear();
+        QByteArray buffer;
+        buffer.resize(qsizetype(std::min<qint64>(maxBytes + 1, 1 << 16)));
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer.data(), size_t(buffer.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return FileStatus::ReadFailed;
+            if (got == 0)
+                return FileStatus::Ok;
+            if (bytes.size() + got > maxBytes) {
+                bytes.clear();
+                return FileStatus::TooLarge;
+            }
+            bytes.append(buffer.constData(), qsizetype(got));
+        }
+    }
+
+private:
+    FileStatus m_status = FileStatus::Ok;
+    int m_fd = -1;
+};
+
+} // namespace
+
+FileStatus CheckRegularFile(const QString& path)
+{
+    return RegularFile(path).Status();
+}
+
+FileStatus ReadRegularFile(const QString& path, qint64 maxBytes, QByteArray& bytes)
+{
+    bytes.clear();
+    const RegularFile file(path);
+    return file.Status() == FileStatus::Ok ? file.ReadAll(maxBytes, bytes) : file.Status();
+}
+
+void ThrowFileFailure(FileStatus status, const QString& path, const QString& cannotOpen)
+{
+    switch (status) {
+    case FileStatus::Missing:
+        ThrowComException(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), cannotOpen);
+    case FileStatus::Denied:
+        ThrowComException(E_ACCESSDENIED, cannotOpen);
+    case FileStatus::NotAFile:
+        ThrowComException(HRESULT_FROM_WIN32(ERROR_OPEN_FAILED), LoadString(IDS_NOT_A_FILE).arg(path));
+    case FileStatus::Ok:
+    case FileStatus::TooLarge:
+    case FileStatus::ReadFailed:
+        break;
+    }
+    ThrowComException(STG_E_READFAULT, cannotOpen);
+}
