@@ -3,9 +3,9 @@
 #include "graph/timeline/xtl_time.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/files/regular_file.h"
 #include "res/strings.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -256,10 +256,13 @@ XtlTimeline ReadXtl(const QByteArray& xml)
 
 XtlTimeline ReadXtlFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowComException(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), LoadString(IDS_XTL_CANNOT_OPEN).arg(path));
-    if (file.size() > kLargestFileMegabytes * 1024 * 1024)
+    QByteArray xml;
+    switch (const FileStatus status = ReadRegularFile(path, kLargestFileMegabytes * 1024 * 1024, xml)) {
+    case FileStatus::Ok:
+        return ReadXtl(xml);
+    case FileStatus::TooLarge:
         ThrowComException(VFW_E_INVALID_FILE_FORMAT, LoadString(IDS_XTL_TOO_LARGE).arg(kLargestFileMegabytes));
-    return ReadXtl(file.readAll());
+    default:
+        ThrowFileFailure(status, path, LoadString(IDS_XTL_CANNOT_OPEN).arg(path));
+    }
 }
