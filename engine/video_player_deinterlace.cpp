@@ -2,6 +2,7 @@
 
 #include "deinterlace/deinterlace_element.h"
 #include "deinterlace/deinterlace_filter.h"
+#include "deinterlace/deinterlace_ranges.h"
 #include "platform/errors/exception.h"
 
 bool CVideoPlayer::CanDeinterlace()
@@ -144,11 +145,13 @@ void CVideoPlayer::PushDeinterlaceSettings(GstElement* filter)
         SetPosition(GetPosition());
 }
 
+// A value out of range (a damaged setting) is taken as its default, not left to the filter
+// to refuse, which would leave frames undeinterlaced.
 void CVideoPlayer::SetDeinterlaceSettings(int method, int interpolation, int sharpen)
 {
-    m_method = method;
-    m_interpolation = interpolation;
-    m_sharpen = sharpen;
+    m_method = kMethodRange.OrFallback(method);
+    m_interpolation = kInterpolationRange.OrFallback(interpolation);
+    m_sharpen = kSharpenRange.OrFallback(sharpen);
     if (!m_deinterlace)
         return;
     if (GstPtr<GstElement> filter = FindDeinterlaceFilter())
