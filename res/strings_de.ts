@@ -427,6 +427,14 @@ Geschwindigkeit 3%</translation>
         <source>The timeline holds no clip to play.</source>
         <translation>Die Zeitleiste enthält keinen abspielbaren Clip.</translation>
     </message>
+    <message id="41215">
+        <source>the timeline holds more than %1 tracks.</source>
+        <translation>die Zeitleiste enthält mehr als %1 Spuren.</translation>
+    </message>
+    <message id="41216">
+        <source>the timeline holds more than %1 clips.</source>
+        <translation>die Zeitleiste enthält mehr als %1 Clips.</translation>
+    </message>
     <message id="41230">
         <source>The saved graph %1 cannot be opened.</source>
         <translation>Der gespeicherte Graph %1 kann nicht geöffnet werden.</translation>

@@ -427,6 +427,14 @@ Play Rate 3%</translation>
         <source>The timeline holds no clip to play.</source>
         <translation>The timeline holds no clip to play.</translation>
     </message>
+    <message id="41215">
+        <source>the timeline holds more than %1 tracks.</source>
+        <translation>the timeline holds more than %1 tracks.</translation>
+    </message>
+    <message id="41216">
+        <source>the timeline holds more than %1 clips.</source>
+        <translation>the timeline holds more than %1 clips.</translation>
+    </message>
     <message id="41230">
         <source>The saved graph %1 cannot be opened.</source>
         <translation>The saved graph %1 cannot be opened.</translation>

@@ -68,11 +68,19 @@ public:
         std::vector<const XtlLayer*> tracks;
         CollectTracks(group.layers, tracks);
         const GESTrackType kind = group.type == XtlGroup::Type::Audio ? GES_TRACK_TYPE_AUDIO : GES_TRACK_TYPE_VIDEO;
-        // GES draws layer 0 on top, the file draws its last track on top.
+        // GES draws layer 0 on top, the file draws its last track on top. A layer is filled
+        // before it joins the timeline: each clip added to a layer in a timeline costs time in
+        // proportion to the clips already there (their priorities and track elements are
+        // updated), so that many clips took minutes; outside a timeline the cost is small.
         for (auto track = tracks.rbegin(); track != tracks.rend(); ++track) {
-            GESLayer* layer = ges_timeline_append_layer(m_timeline);
+            GESLayer* layer = GES_LAYER(gst_object_ref_sink(ges_layer_new()));
+            g_object_set(layer, "priority", m_layers++, nullptr);
             for (const XtlClip& clip : (*track)->clips)
                 AddClip(layer, clip, kind);
+            const bool added = ges_timeline_add_layer(m_timeline, layer);
+            gst_object_unref(layer);
+            if (!added)
+                ThrowComException(E_OUTOFMEMORY);
         }
     }
 
@@ -119,6 +127,7 @@ private:
     }
 
     GESTimeline* m_timeline;
+    guint m_layers = 0;
     int m_clips = 0;
 };
 
