@@ -98,8 +98,8 @@ ProbeArguments Grab(const char* seconds)
 ProbeArguments Deinterlace(const char* method, const char* interpolation, const char* sharpen)
 {
     return [=](const QString& clip, const QString& folder) {
-        return Grab("0.5")(clip, folder) << QString::fromLatin1(method) << QString::fromLatin1(interpolation)
-                                         << QString::fromLatin1(sharpen);
+        return Grab("0.5")(clip, folder) << QStringLiteral("--deinterlace") << QString::fromLatin1(method)
+                                         << QString::fromLatin1(interpolation) << QString::fromLatin1(sharpen);
     };
 }
 
@@ -130,6 +130,29 @@ ProbeArguments Folder(const char* name)
     };
 }
 
+// A WebM file whose video stream holds no frame at all.
+QString FramelessClip()
+{
+    ClipRequest request = DefaultClip(ClipFormat::WebmVp8);
+    request.frames = 0;
+    request.audio = false;
+    const QString path = TestClip(request);
+    EXPECT_FALSE(path.isEmpty());
+    return path;
+}
+
+ProbeArguments TimelineOfFramelessClip()
+{
+    return [](const QString&, const QString& folder) {
+        const QString path = folder + QStringLiteral("/empty.xtl");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<timeline><group type='video' framerate='25'><track><clip src='%1' start='0' stop='1'/>"
+                                  "</track></group></timeline>").arg(FramelessClip()).toUtf8());
+        return QStringList { path };
+    };
+}
+
 const QString kUsageLine = QStringLiteral("usage: vuzu-probe");
 const QString kNotAFile = QStringLiteral("is not a file.\nCode: 0x8007006E");
 
@@ -144,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileProbe, ::testing::Values(
     HostileRow { "GrabAtInfinity", Grab("inf"), 2, kUsageLine },
     HostileRow { "GrabAtHugeTime", Grab("1e300"), 2, kUsageLine },
     HostileRow { "GrabBeforeTheStart", Grab("-1"), 2, kUsageLine },
+    HostileRow { "DeinterlaceInRange", Deinterlace("4", "2", "5"), 0, QString() },
     HostileRow { "MethodTooHigh", Deinterlace("99", "1", "0"), 2, kUsageLine },
     HostileRow { "InterpolationNegative", Deinterlace("1", "-7", "0"), 2, kUsageLine },
     HostileRow { "SharpenTooHigh", Deinterlace("1", "2", "1000"), 2, kUsageLine },
@@ -154,7 +178,13 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileProbe, ::testing::Values(
     HostileRow { "DevZeroAsTimeline", LinkToDevZero("zero.xtl"), 1, kNotAFile },
     HostileRow { "DevZeroAsSavedGraph", LinkToDevZero("zero.grf"), 1, kNotAFile },
     HostileRow { "FolderAsMedia", Folder("clips.mp4"), 1, kNotAFile },
-    HostileRow { "FolderAsTimeline", Folder("cut.xtl"), 1, kNotAFile }
+    HostileRow { "FolderAsTimeline", Folder("cut.xtl"), 1, kNotAFile },
+    // Known at once, so said at once, not after a time-out.
+    HostileRow { "FramelessSourceInATimeline", TimelineOfFramelessClip(), 1, QStringLiteral("it holds no frames.") },
+    HostileRow { "FramelessFileWhileDeinterlacing", [](const QString&, const QString& folder) {
+                     return QStringList { FramelessClip(), QStringLiteral("--grab"), QStringLiteral("0"), folder + QStringLiteral("/out.png"),
+                                          QStringLiteral("--deinterlace"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0") };
+                 }, 1, QStringLiteral("no frame could be written") }
 ), RowName());
 
 } // namespace
