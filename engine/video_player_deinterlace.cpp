@@ -80,7 +80,11 @@ bool CVideoPlayer::FindFilterPlace(FilterPlace& place) const
 {
     place.renderer = m_graph->FindVideoRenderer();
     place.upstream = place.renderer ? m_graph->FindConnectedFilter(place.renderer.Get(), PINDIR_INPUT) : GstPtr<GstElement>();
-    return bool(place.upstream);
+    // A video stream without a single frame has nothing to deinterlace; the graph would wait
+    // in vain for a frame to come through the filter.
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME next = 0;
+    return place.upstream && m_graph->GetShownFrame(start, next);
 }
 
 // All or nothing: a filter that cannot be put in leaves the renderer connected as before.

@@ -435,6 +435,10 @@ Geschwindigkeit 3%</translation>
         <source>the timeline holds more than %1 clips.</source>
         <translation>die Zeitleiste enthält mehr als %1 Clips.</translation>
     </message>
+    <message id="41217">
+        <source>it holds no frames.</source>
+        <translation>sie enthält keine Bilder.</translation>
+    </message>
     <message id="41230">
         <source>The saved graph %1 cannot be opened.</source>
         <translation>Der gespeicherte Graph %1 kann nicht geöffnet werden.</translation>

@@ -435,6 +435,10 @@ Play Rate 3%</translation>
         <source>the timeline holds more than %1 clips.</source>
         <translation>the timeline holds more than %1 clips.</translation>
     </message>
+    <message id="41217">
+        <source>it holds no frames.</source>
+        <translation>it holds no frames.</translation>
+    </message>
     <message id="41230">
         <source>The saved graph %1 cannot be opened.</source>
         <translation>The saved graph %1 cannot be opened.</translation>

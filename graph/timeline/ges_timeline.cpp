@@ -98,6 +98,13 @@ private:
             ThrowComException(VFW_E_CANNOT_RENDER, LoadString(IDS_XTL_SOURCE_UNPLAYABLE).arg(clip.src, reason));
         }
         const GstClockTime mediaDuration = ges_uri_clip_asset_get_duration(asset);
+        // A source without a single frame (a still picture has no duration of its own) would
+        // leave the graph waiting for its first frame until the opening gives up.
+        if (mediaDuration == 0 || (!GST_CLOCK_TIME_IS_VALID(mediaDuration) && !ges_uri_clip_asset_is_image(asset))) {
+            gst_object_unref(asset);
+            ThrowComException(VFW_E_CANNOT_RENDER,
+                              LoadString(IDS_XTL_SOURCE_UNPLAYABLE).arg(clip.src, LoadString(IDS_XTL_SOURCE_EMPTY)));
+        }
         const GstClockTime inPoint = ToClockTime(clip.mediaStart);
         GstClockTime duration = clip.stop >= 0 ? ToClockTime(clip.stop - clip.start) : GST_CLOCK_TIME_NONE;
         if (!GST_CLOCK_TIME_IS_VALID(duration))
