@@ -3,6 +3,7 @@
 #include "graph/media_failure.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/files/regular_file.h"
 #include "platform/video/video_renderer.h"
 
 #include <QFile>
@@ -113,6 +114,10 @@ struct CGraphWrapper::Preroll {
 void CGraphWrapper::RenderFile(const QString& path)
 {
     RequireGraph();
+    // A FIFO or device would block the source's open inside the state change, or never end;
+    // a missing or unreadable file is left to the source, which says so itself.
+    if (const FileStatus status = CheckRegularFile(path); status == FileStatus::NotAFile)
+        ThrowFileFailure(status, path, {});
     GError* uriError = nullptr;
     gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &uriError);
     if (!uri) {

@@ -3,6 +3,7 @@
 //   vuzu-probe FILE
 //   vuzu-probe FILE --grab SECONDS OUT.png [--deinterlace METHOD INTERPOLATION SHARPEN]
 
+#include "deinterlace/deinterlace_ranges.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
@@ -25,6 +26,28 @@ struct ProbeRequest {
     std::optional<std::array<int, 3>> deinterlace;
 };
 
+// Longer than any recording; its time in 100-ns units is far from overflowing.
+constexpr double kLatestGrabSeconds = 1e7;
+
+// A time from the start up to kLatestGrabSeconds; "nan", "inf" and negative times are none.
+std::optional<double> GrabSeconds(const QString& text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0 && seconds <= kLatestGrabSeconds))
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<int> DeinterlaceValue(const QString& text, const DeinterlaceRange& range)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || !range.Contains(value))
+        return std::nullopt;
+    return value;
+}
+
 constexpr const char* kUsage
     = "usage: vuzu-probe FILE [--grab SECONDS OUT.png [--deinterlace METHOD INTERPOLATION SHARPEN]]\n";
 
@@ -35,21 +58,23 @@ std::optional<ProbeRequest> ParseArguments(const QStringList& arguments)
         return std::nullopt;
     request.file = arguments[1];
     for (qsizetype i = 2; i < arguments.size(); ++i) {
-        bool ok = false;
         if (arguments[i] == u"--grab" && i + 2 < arguments.size()) {
-            request.grabSeconds = arguments[i + 1].toDouble(&ok);
+            request.grabSeconds = GrabSeconds(arguments[i + 1]);
+            if (!request.grabSeconds)
+                return std::nullopt;
             request.picture = arguments[i + 2];
             i += 2;
         } else if (arguments[i] == u"--deinterlace" && i + 3 < arguments.size()) {
-            std::array<int, 3> values {};
-            ok = true;
-            for (int k = 0; k < 3 && ok; ++k)
-                values[k] = arguments[i + 1 + k].toInt(&ok);
-            request.deinterlace = values;
+            const std::optional<int> method = DeinterlaceValue(arguments[i + 1], kMethodRange);
+            const std::optional<int> interpolation = DeinterlaceValue(arguments[i + 2], kInterpolationRange);
+            const std::optional<int> sharpen = DeinterlaceValue(arguments[i + 3], kSharpenRange);
+            if (!method || !interpolation || !sharpen)
+                return std::nullopt;
+            request.deinterlace = std::array { *method, *interpolation, *sharpen };
             i += 3;
-        }
-        if (!ok)
+        } else {
             return std::nullopt;
+        }
     }
     if (request.deinterlace && !request.grabSeconds)
         return std::nullopt;
