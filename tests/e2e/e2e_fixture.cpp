@@ -1,0 +1,139 @@
+#include "tests/e2e/e2e_fixture.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kActivationSettleMs = 150;
+
+bool IsMainWindow(const CTopLevel& window)
+{
+    return window.title == kAppName && !window.transient && window.type != u"SPLASH" && window.type != u"TOOLTIP";
+}
+
+} // namespace
+
+void PlayerJourney::SetUp()
+{
+    HiveTest::SetUp();
+    m_server = std::make_unique<CXvfbServer>();
+    ASSERT_TRUE(m_server->IsRunning()) << m_server->Error().toStdString();
+    m_x = std::make_unique<CXClient>(m_server->Display());
+    ASSERT_TRUE(m_x->IsOpen());
+    ASSERT_TRUE(m_x->HasXTest());
+    // The about box comes up on a start without a file; these journeys do not need it.
+    Store(QStringLiteral("Settings"), QStringLiteral("ShowAboutOnStart"), RegistryValue::FromDword(0));
+}
+
+void PlayerJourney::TearDown()
+{
+    if (m_player && m_player->IsRunning())
+        ClosePlayer();
+    if (m_player) {
+        EXPECT_FALSE(m_player->Crashed()) << m_player->Output().toStdString();
+    }
+    m_player.reset();
+    m_x.reset();
+    m_server.reset();
+}
+
+QString PlayerJourney::ConfigHome()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME");
+}
+
+void PlayerJourney::StartPlayer(const QStringList& arguments, const QStringList& environment)
+{
+    m_player = std::make_unique<CPlayerProcess>(Display(), ConfigHome(), arguments, environment);
+    ASSERT_TRUE(m_player->IsRunning()) << PlayerProgram().toStdString();
+    const CTopLevel main = m_x->WaitForWindow(IsMainWindow, kStartTimeoutMs);
+    ASSERT_NE(main.id, 0u) << "no main window; " << m_player->Output().toStdString();
+    // A press anywhere takes the splash away, as the user does who does not wait for it.
+    const CTopLevel splash = m_x->WaitForWindow([](const CTopLevel& w) { return w.type == u"SPLASH"; }, 500);
+    if (splash.id) {
+        m_x->Click(splash.geometry.center());
+        ASSERT_TRUE(m_x->WaitForNoWindow([](const CTopLevel& w) { return w.type == u"SPLASH"; }));
+    }
+    m_x->Activate(main.id);
+    LetActivationSettle();
+}
+
+void PlayerJourney::LetActivationSettle()
+{
+    QThread::msleep(kActivationSettleMs);
+}
+
+void PlayerJourney::ClosePlayer()
+{
+    const CTopLevel main = MainWindow();
+    if (main.id)
+        m_x->RequestClose(main.id);
+    ASSERT_TRUE(m_player->WaitForExit()) << "the player did not end after its window was closed";
+    EXPECT_EQ(m_player->ExitCode(), 0);
+}
+
+CTopLevel PlayerJourney::MainWindow()
+{
+    return m_x->WaitForWindow(IsMainWindow, 2000);
+}
+
+CTopLevel PlayerJourney::WaitForDialog(int timeoutMs)
+{
+    return m_x->WaitForWindow([](const CTopLevel& w) { return w.transient; }, timeoutMs);
+}
+
+bool PlayerJourney::WaitForNoDialog(int timeoutMs)
+{
+    return m_x->WaitForNoWindow([](const CTopLevel& w) { return w.transient; }, timeoutMs);
+}
+
+int PlayerJourney::ShownFrame(int panel)
+{
+    const CTopLevel main = MainWindow();
+    const QImage shot = m_x->Grab(main);
+    const QList<QRect> pictures = FindPictures(shot, m_pictureAspect);
+    if (panel >= pictures.size())
+        return -1;
+    return ReadScreenFrame(shot, pictures[panel]);
+}
+
+bool PlayerJourney::WaitForFrame(int frame, int panel, int timeoutMs)
+{
+    return PollUntil([&] { return ShownFrame(panel) == frame; }, timeoutMs);
+}
+
+int PlayerJourney::SteadyFrame(int panel, int stableMs, int timeoutMs)
+{
+    int last = -2;
+    QElapsedTimer steady;
+    steady.start();
+    int result = -1;
+    PollUntil([&] {
+        const int now = ShownFrame(panel);
+        if (now != last) {
+            last = now;
+            steady.restart();
+            return false;
+        }
+        if (now >= 0 && steady.elapsed() >= stableMs) {
+            result = now;
+            return true;
+        }
+        return false;
+    }, timeoutMs);
+    return result;
+}
+
+QList<int> PlayerJourney::WatchFrames(int durationMs, int panel)
+{
+    QList<int> seen;
+    PollUntil([&] {
+        const int now = ShownFrame(panel);
+        if (now >= 0)
+            seen.append(now);
+        return false;
+    }, durationMs);
+    return seen;
+}
