@@ -8,6 +8,12 @@ namespace {
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kActivationSettleMs = 150;
 
+// Dialogs and message boxes; menus are transient too, but pop up.
+bool IsDialog(const CTopLevel& window)
+{
+    return window.transient && !window.popup;
+}
+
 bool IsMainWindow(const CTopLevel& window)
 {
     return window.title == kAppName && !window.transient && window.type != u"SPLASH" && window.type != u"TOOLTIP";
@@ -29,8 +35,15 @@ void PlayerJourney::SetUp()
 
 void PlayerJourney::TearDown()
 {
-    if (m_player && m_player->IsRunning())
+    // A journey that failed half-way may leave a dialog open, which holds the main window.
+    if (m_player && m_player->IsRunning()) {
+        for (const CTopLevel& window : m_x->TopLevels()) {
+            if (IsDialog(window))
+                m_x->RequestClose(window.id);
+        }
+        WaitForNoDialog(2000);
         ClosePlayer();
+    }
     if (m_player) {
         EXPECT_FALSE(m_player->Crashed()) << m_player->Output().toStdString();
     }
@@ -81,12 +94,33 @@ CTopLevel PlayerJourney::MainWindow()
 
 CTopLevel PlayerJourney::WaitForDialog(int timeoutMs)
 {
-    return m_x->WaitForWindow([](const CTopLevel& w) { return w.transient; }, timeoutMs);
+    return m_x->WaitForWindow(IsDialog, timeoutMs);
+}
+
+CTopLevel PlayerJourney::ActivateDialog(int timeoutMs)
+{
+    const CTopLevel dialog = WaitForDialog(timeoutMs);
+    if (dialog.id)
+        m_x->Activate(dialog.id);
+    return dialog;
 }
 
 bool PlayerJourney::WaitForNoDialog(int timeoutMs)
 {
-    return m_x->WaitForNoWindow([](const CTopLevel& w) { return w.transient; }, timeoutMs);
+    return m_x->WaitForNoWindow(IsDialog, timeoutMs);
+}
+
+CTopLevel PlayerJourney::OpenOptions()
+{
+    const QRect main = MainWindow().geometry;
+    // The side margin beside the panels belongs to the window itself.
+    m_x->Click(QPoint(main.left() + 3, main.top() + main.height() / 3), 3);
+    const CTopLevel menu = m_x->WaitForWindow([](const CTopLevel& w) { return w.popup && w.transient; });
+    if (!menu.id)
+        return {};
+    // "Options..." is the first entry.
+    m_x->Click(menu.geometry.topLeft() + QPoint(menu.geometry.width() / 2, 10));
+    return ActivateDialog();
 }
 
 int PlayerJourney::ShownFrame(int panel)

@@ -33,7 +33,12 @@ protected:
     CTopLevel MainWindow();
     // A dialog or message box of the player above the main window; id 0 when none comes.
     CTopLevel WaitForDialog(int timeoutMs = 10000);
+    // The same, given the keyboard as a window manager gives it to a new window.
+    CTopLevel ActivateDialog(int timeoutMs = 10000);
     bool WaitForNoDialog(int timeoutMs = 10000);
+    // The options sheet, opened from the menu of the main window's own space (what the
+    // system menu offers elsewhere); id 0 when it does not come.
+    CTopLevel OpenOptions();
 
     // The frame number shown in `panel` (0 left, 1 right) now; -1 when none can be read.
     int ShownFrame(int panel = 0);

@@ -77,7 +77,7 @@ CXClient::~CXClient()
     XCloseDisplay(m_display);
 }
 
-QString CXClient::StringProperty(Window window, const char* property)
+QString CXClient::StringProperty(XWindow window, const char* property)
 {
     Atom type = None;
     int format = 0;
@@ -92,7 +92,7 @@ QString CXClient::StringProperty(Window window, const char* property)
     return QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
 }
 
-QString CXClient::WindowType(Window window)
+QString CXClient::WindowType(XWindow window)
 {
     Atom type = None;
     int format = 0;
@@ -102,10 +102,17 @@ QString CXClient::WindowType(Window window)
     if (XGetWindowProperty(m_display, window, property, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
         return {};
     const XPtr<unsigned char> owned(data);
-    if (!data || count == 0 || format != 32)
+    if (!data || format != 32)
         return {};
-    const XPtr<char> name(XGetAtomName(m_display, reinterpret_cast<const Atom*>(data)[0]));
-    return QString::fromLatin1(name.get()).remove(QStringLiteral("_NET_WM_WINDOW_TYPE_"));
+    // Toolkits list their own types first and the standard one after them.
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        const XPtr<char> name(XGetAtomName(m_display, atoms[i]));
+        const QString text = QString::fromLatin1(name.get());
+        if (text.startsWith(QLatin1String("_NET_WM_WINDOW_TYPE_")))
+            return text.mid(20);
+    }
+    return {};
 }
 
 QList<CTopLevel> CXClient::TopLevels()
@@ -132,6 +139,7 @@ QList<CTopLevel> CXClient::TopLevels()
         Window owner = 0;
         window.transient = XGetTransientForHint(m_display, children[i], &owner) && owner != 0;
         window.type = WindowType(children[i]);
+        window.popup = attributes.override_redirect;
         windows.append(window);
     }
     return windows;

@@ -19,7 +19,8 @@ struct CTopLevel {
     XWindow id = 0;
     QString title;
     QRect geometry;       // in screen coordinates
-    bool transient = false; // owned by another window (dialogs, message boxes)
+    bool transient = false; // owned by another window (dialogs, message boxes, menus)
+    bool popup = false;     // placed by its program alone (menus, tooltips), no window manager's
     QString type;         // the last part of _NET_WM_WINDOW_TYPE: "NORMAL", "DIALOG", "SPLASH", "TOOLTIP"
 };
 
