@@ -59,10 +59,15 @@ QString PlayerJourney::ConfigHome()
 
 void PlayerJourney::StartPlayer(const QStringList& arguments, const QStringList& environment)
 {
+    // Another player may be running on the same display.
+    QList<XWindow> earlier;
+    for (const CTopLevel& window : m_x->TopLevels())
+        earlier.append(window.id);
     m_player = std::make_unique<CPlayerProcess>(Display(), ConfigHome(), arguments, environment);
     ASSERT_TRUE(m_player->IsRunning()) << PlayerProgram().toStdString();
-    const CTopLevel main = m_x->WaitForWindow(IsMainWindow, kStartTimeoutMs);
+    const CTopLevel main = m_x->WaitForWindow([&](const CTopLevel& w) { return IsMainWindow(w) && !earlier.contains(w.id); }, kStartTimeoutMs);
     ASSERT_NE(main.id, 0u) << "no main window; " << m_player->Output().toStdString();
+    m_mainWindow = main.id;
     // A press anywhere takes the splash away, as the user does who does not wait for it.
     const CTopLevel splash = m_x->WaitForWindow([](const CTopLevel& w) { return w.type == u"SPLASH"; }, 500);
     if (splash.id) {
@@ -89,7 +94,7 @@ void PlayerJourney::ClosePlayer()
 
 CTopLevel PlayerJourney::MainWindow()
 {
-    return m_x->WaitForWindow(IsMainWindow, 2000);
+    return m_x->WaitForWindow([&](const CTopLevel& w) { return w.id == m_mainWindow; }, 2000);
 }
 
 CTopLevel PlayerJourney::WaitForDialog(int timeoutMs)
@@ -100,8 +105,10 @@ CTopLevel PlayerJourney::WaitForDialog(int timeoutMs)
 CTopLevel PlayerJourney::ActivateDialog(int timeoutMs)
 {
     const CTopLevel dialog = WaitForDialog(timeoutMs);
-    if (dialog.id)
+    if (dialog.id) {
         m_x->Activate(dialog.id);
+        LetActivationSettle();
+    }
     return dialog;
 }
 
@@ -110,11 +117,10 @@ bool PlayerJourney::WaitForNoDialog(int timeoutMs)
     return m_x->WaitForNoWindow(IsDialog, timeoutMs);
 }
 
-CTopLevel PlayerJourney::OpenOptions()
+CTopLevel PlayerJourney::OpenOptions(const CTopLevel& main)
 {
-    const QRect main = MainWindow().geometry;
     // The side margin beside the panels belongs to the window itself.
-    m_x->Click(QPoint(main.left() + 3, main.top() + main.height() / 3), 3);
+    m_x->Click(QPoint(main.geometry.left() + 3, main.geometry.top() + main.geometry.height() / 3), 3);
     const CTopLevel menu = m_x->WaitForWindow([](const CTopLevel& w) { return w.popup && w.transient; });
     if (!menu.id)
         return {};
@@ -123,10 +129,25 @@ CTopLevel PlayerJourney::OpenOptions()
     return ActivateDialog();
 }
 
+QString PlayerJourney::MessageBoxText()
+{
+    if (!ActivateDialog().id)
+        return {};
+    Key("ctrl+c");
+    // The box takes the clipboard when it has handled the key.
+    QString text;
+    PollUntil([&] { text = m_x->ClipboardText(1000); return !text.isEmpty(); }, 5000);
+    return text;
+}
+
+QList<QRect> PlayerJourney::ShownPictures()
+{
+    return FindPictures(m_x->Grab(MainWindow()), m_pictureAspect);
+}
+
 int PlayerJourney::ShownFrame(int panel)
 {
-    const CTopLevel main = MainWindow();
-    const QImage shot = m_x->Grab(main);
+    const QImage shot = m_x->Grab(MainWindow());
     const QList<QRect> pictures = FindPictures(shot, m_pictureAspect);
     if (panel >= pictures.size())
         return -1;

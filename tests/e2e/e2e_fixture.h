@@ -36,9 +36,15 @@ protected:
     // The same, given the keyboard as a window manager gives it to a new window.
     CTopLevel ActivateDialog(int timeoutMs = 10000);
     bool WaitForNoDialog(int timeoutMs = 10000);
-    // The options sheet, opened from the menu of the main window's own space (what the
-    // system menu offers elsewhere); id 0 when it does not come.
-    CTopLevel OpenOptions();
+    // The options sheet, opened from the menu of `main`'s own space (what the system menu
+    // offers elsewhere), with the keyboard; id 0 when it does not come.
+    CTopLevel OpenOptions(const CTopLevel& main);
+    CTopLevel OpenOptions() { return OpenOptions(MainWindow()); }
+    // The text of the message box on top, as Ctrl+C in it copies it; empty without one.
+    QString MessageBoxText();
+
+    // The pictures shown in the main window now, left to right.
+    QList<QRect> ShownPictures();
 
     // The frame number shown in `panel` (0 left, 1 right) now; -1 when none can be read.
     int ShownFrame(int panel = 0);
@@ -63,5 +69,6 @@ private:
     std::unique_ptr<CXvfbServer> m_server;
     std::unique_ptr<CXClient> m_x;
     std::unique_ptr<CPlayerProcess> m_player;
+    XWindow m_mainWindow = 0;
     QSize m_pictureAspect { 4, 3 };
 };
