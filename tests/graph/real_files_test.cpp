@@ -2,6 +2,7 @@
 // and muxers: each has the trait of its kind, and a seek to any time shows the frame whose
 // stamps cover it, at the ends too, with the deinterlacer in the graph and without.
 
+#include "deinterlace/deinterlace_element.h"
 #include "engine/video_player.h"
 #include "tests/graph/graph_fixture.h"
 #include "tests/row_name.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -105,5 +108,183 @@ TEST_P(ClipKind, HasItsTraitAndEveryFrameInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClipKind, ::testing::ValuesIn(kKinds), RowName());
+
+// Where a grab seeks to. The first frame comes last, a seek back from the end.
+enum class At {
+    MiddleOfAFrame,
+    SecondFrameStart,
+    MiddleFrameStart,
+    StartBeforeAKeyFrame,
+    TwoThirdsThrough,
+    LastFrameStart,
+    HalfAFrameBeforeTheEnd,
+    Duration,
+    FirstFrame,
+};
+
+const char* AtName(At at)
+{
+    static const char* const names[] = { "MiddleOfAFrame", "SecondFrameStart", "MiddleFrameStart", "StartBeforeAKeyFrame", "TwoThirdsThrough",
+        "LastFrameStart", "HalfAFrameBeforeTheEnd", "Duration", "FirstFrame" };
+    return names[int(at)];
+}
+
+constexpr At kGrabs[] = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
+    At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
+
+enum class Picture { Plain, Deinterlaced };
+
+using Case = std::tuple<ClipFormat, Picture, At>;
+
+// Grabs still wrong in the graph layer, each mark with its cause; a mark goes with the fix
+// that makes its grab right.
+const std::set<Case>& KnownWrong()
+{
+    static const std::set<Case> known = [] {
+        std::set<Case> cases;
+        const auto mark = [&](ClipFormat format, std::initializer_list<Picture> pictures, std::initializer_list<At> ats) {
+            for (const Picture picture : pictures) {
+                for (const At at : ats)
+                    cases.insert({ format, picture, at });
+            }
+        };
+        const auto kBoth = { Picture::Plain, Picture::Deinterlaced };
+        const auto kAll = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
+            At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
+        // Double rate while paused: the second field of the frame ends before the target, is
+        // dropped, and the next frame is shown.
+        for (const KindRow& kind : kKinds)
+            mark(kind.format, { Picture::Deinterlaced }, { At::MiddleOfAFrame, At::TwoThirdsThrough });
+        // A program stream gives no frame near its end.
+        mark(ClipFormat::MpegPs, kBoth, { At::Duration });
+        // mpegpsdemux does not seek in a VOB: every seek shows frame 12.
+        mark(ClipFormat::Vob, kBoth, kAll);
+        // Shown sideways, the numbers do not read.
+        mark(ClipFormat::MovRotated, kBoth, kAll);
+        // The decoder gives every frame 16.7 ms: a frame 33.3 or 50 ms long is dropped for
+        // the next once its nominal end has passed.
+        mark(ClipFormat::Mp4Variable, kBoth, { At::MiddleOfAFrame, At::TwoThirdsThrough });
+        // Millisecond stamps: frame k-1, given 33.3 ms, seems to last past frame k's start.
+        mark(ClipFormat::AsfWmv, { Picture::Plain }, { At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::LastFrameStart });
+        // flvdemux lands far from the frame asked for (a file without a key frame index).
+        mark(ClipFormat::Flv, kBoth, kAll);
+        return cases;
+    }();
+    return known;
+}
+
+// The frames' starts in 100-ns units from the first frame, as the file's stamps say.
+std::vector<REFERENCE_TIME> FrameStarts(const ClipFacts& facts)
+{
+    std::vector<REFERENCE_TIME> starts;
+    for (const GstClockTime start : facts.starts)
+        starts.push_back(REFERENCE_TIME((start - facts.starts.front() + 99) / 100));
+    return starts;
+}
+
+// The frame whose stamps cover t: it starts at or before t, the next one after it.
+int FrameAt(const std::vector<REFERENCE_TIME>& starts, REFERENCE_TIME t)
+{
+    return int(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
+}
+
+REFERENCE_TIME GrabTime(At at, const std::vector<REFERENCE_TIME>& starts, REFERENCE_TIME duration, int keyInterval)
+{
+    const int frames = int(starts.size());
+    const auto through = [&](int frame, int numerator, int denominator) {
+        return starts[frame] + (starts[frame + 1] - starts[frame]) * numerator / denominator;
+    };
+    switch (at) {
+    case At::MiddleOfAFrame: return through(frames / 3, 1, 2);
+    case At::SecondFrameStart: return starts[1];
+    case At::MiddleFrameStart: return starts[frames / 2];
+    case At::StartBeforeAKeyFrame: return starts[std::min(2 * keyInterval, frames) - 1];
+    case At::TwoThirdsThrough: return through(frames * 2 / 3, 2, 3);
+    case At::LastFrameStart: return starts.back();
+    case At::HalfAFrameBeforeTheEnd: return duration - (starts[frames - 1] - starts[frames - 2]) / 2;
+    case At::Duration: return duration;
+    case At::FirstFrame: return 0;
+    }
+    return 0;
+}
+
+class EndIgnored : public IPlayerListener {
+public:
+    void OnEndOfMedia(CVideoPlayer*) override { }
+};
+
+struct GrabRow {
+    std::string name;
+    ClipFormat format;
+    Picture picture;
+};
+
+// A player with its owner window and worker, as a view holds it.
+class Grab : public ::testing::TestWithParam<GrabRow> {
+protected:
+    Grab()
+    {
+        m_player.SetVideoWindow(&m_owner);
+        m_player.StartMonitor(&m_listener);
+    }
+    ~Grab() override
+    {
+        m_player.Close();
+        m_player.StopMonitor();
+    }
+
+    QWidget m_owner;
+    EndIgnored m_listener;
+    CVideoPlayer m_player;
+};
+
+// Positions count from the first picture's stamp, whatever the container's origin; the frame
+// shown at t is the one whose stamps cover t; from the last frame's start to the duration
+// it is the last frame.
+TEST_P(Grab, ShowsTheFrameWhoseStampsCoverTheTime)
+{
+    const GrabRow& row = GetParam();
+    const ClipRequest request = DefaultClip(row.format);
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    const std::vector<REFERENCE_TIME> starts = FrameStarts(ProbeClip(clip));
+    ASSERT_EQ(int(starts.size()), request.frames);
+
+    if (row.picture == Picture::Deinterlaced) {
+        m_player.SetDeinterlaceSettings(3, 1, 2);
+        ASSERT_TRUE(m_player.SetDeinterlace(true));
+    }
+    m_player.Open(clip);
+    ASSERT_EQ(bool(m_player.Graph().FindFilterByInterface(DeInterlaceElementType())), row.picture == Picture::Deinterlaced);
+    const REFERENCE_TIME duration = m_player.GetDuration();
+
+    std::ostringstream known;
+    for (const At at : kGrabs) {
+        const REFERENCE_TIME t = GrabTime(at, starts, duration, request.keyInterval);
+        m_player.SeekTo(t, false);
+        m_player.Graph().WaitForState();
+        const int shown = ShownFrame(m_player.Graph());
+        const int expected = FrameAt(starts, t);
+        if (KnownWrong().count({ row.format, row.picture, at })) {
+            known << " " << AtName(at) << (shown == expected ? " (now right)" : "");
+            continue;
+        }
+        EXPECT_EQ(shown, expected) << AtName(at) << " at " << t;
+    }
+    if (!known.str().empty())
+        GTEST_SKIP() << "known wrong in the graph layer:" << known.str();
+}
+
+std::vector<GrabRow> GrabRows()
+{
+    std::vector<GrabRow> rows;
+    for (const KindRow& kind : kKinds) {
+        rows.push_back({ kind.name + "Plain", kind.format, Picture::Plain });
+        rows.push_back({ kind.name + "Deinterlaced", kind.format, Picture::Deinterlaced });
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Grab, ::testing::ValuesIn(GrabRows()), RowName());
 
 } // namespace
