@@ -152,12 +152,17 @@ const std::set<Case>& KnownWrong()
         const auto kAll = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
             At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
         // Double rate while paused: the second field of the frame ends before the target, is
-        // dropped, and the next frame is shown.
-        for (const KindRow& kind : kKinds)
-            mark(kind.format, { Picture::Deinterlaced }, { At::MiddleOfAFrame, At::TwoThirdsThrough });
+        // dropped, and the next frame is shown (in the middle of a frame these two kinds show
+        // the right one).
+        for (const KindRow& kind : kKinds) {
+            mark(kind.format, { Picture::Deinterlaced }, { At::TwoThirdsThrough });
+            if (kind.format != ClipFormat::ThreeGp && kind.format != ClipFormat::AsfWmv)
+                mark(kind.format, { Picture::Deinterlaced }, { At::MiddleOfAFrame });
+        }
         // A program stream gives no frame near its end.
         mark(ClipFormat::MpegPs, kBoth, { At::Duration });
-        // mpegpsdemux does not seek in a VOB: every seek shows frame 12.
+        // mpegpsdemux does not seek in a VOB: every seek shows frame 12. Here and below, where
+        // seeks are wrong throughout, a grab that happens to be right stays marked.
         mark(ClipFormat::Vob, kBoth, kAll);
         // Shown sideways, the numbers do not read.
         mark(ClipFormat::MovRotated, kBoth, kAll);
