@@ -4,6 +4,7 @@
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
 #include "platform/files/regular_file.h"
+#include "platform/video/upright_renderer.h"
 #include "platform/video/video_renderer.h"
 
 #include <QFile>
@@ -33,6 +34,17 @@ bool IsMediaType(GstPad* pad, const char* prefix)
 GstPadDirection GstDirection(PIN_DIRECTION dir) { return dir == PINDIR_INPUT ? GST_PAD_SINK : GST_PAD_SRC; }
 
 GstPtr<GstPad> Peer(GstPad* pad) { return GstPtr<GstPad>::Adopt(gst_pad_get_peer(pad)); }
+
+// The filter as `graph` holds it: an element inside one of its bins (the renderer in the
+// bin that turns pictures upright) connects through that bin's pads.
+GstElement* InGraph(GstElement* filter, GstPipeline* graph)
+{
+    for (GstElement* element = filter; element && graph; element = GST_ELEMENT_PARENT(element)) {
+        if (GST_ELEMENT_PARENT(element) == GST_ELEMENT(graph))
+            return element;
+    }
+    return filter;
+}
 
 // The element's pads, each with its own reference.
 std::vector<GstPtr<GstPad>> PadsOf(GstElement* element)
@@ -241,7 +253,11 @@ void CGraphWrapper::RenderPad(GstPad* pad)
         // renderer too late to be shown.
         GstElement* queue = MakeElement("queue", "video-queue");
         g_object_set(queue, "max-size-buffers", 3u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
-        GstElement* renderer = MakeElement(kVideoRendererFactory, "video-renderer");
+        GstElement* renderer = MakeUprightVideoRenderer("video-renderer");
+        if (!renderer) {
+            gst_object_unref(gst_object_ref_sink(queue));
+            ThrowComException(VFW_E_CANNOT_RENDER, QString::fromLatin1(kVideoRendererFactory));
+        }
         gst_bin_add_many(bin, queue, renderer, nullptr);
         gst_element_link(queue, renderer);
         gst_element_sync_state_with_parent(renderer);
@@ -363,7 +379,7 @@ void CGraphWrapper::DisconnectFilter(GstElement* filter)
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
             FlushSinks();
             const bool output = GST_PAD_IS_SRC(pad.Get());
@@ -377,7 +393,7 @@ void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GST_PAD_DIRECTION(pad.Get()) != GstDirection(dir))
             continue;
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
@@ -393,7 +409,8 @@ GstPtr<GstElement> CGraphWrapper::FindFilterByInterface(GType type) const
     if (!m_graph)
         return {};
     GstPtr<GstElement> found;
-    GstIterator* iterator = gst_bin_iterate_elements(GST_BIN(Pipeline()));
+    // Into bins too: the renderer sits in one.
+    GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
     GValue item = G_VALUE_INIT;
     bool done = false;
     while (!done) {
@@ -433,7 +450,7 @@ GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) con
 {
     if (!filter)
         return {};
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GST_PAD_DIRECTION(pad.Get()) == GstDirection(dir) && !Peer(pad.Get()))
             return pad;
     }
@@ -444,7 +461,7 @@ GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DI
 {
     if (!filter)
         return {};
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GST_PAD_DIRECTION(pad.Get()) != GstDirection(dir))
             continue;
         GstPtr<GstPad> peer = Peer(pad.Get());

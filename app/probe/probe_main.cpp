@@ -8,6 +8,7 @@
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
 #include "platform/video/frame_image.h"
+#include "platform/video/upright_renderer.h"
 #include "platform/video/video_renderer.h"
 
 #include <QApplication>
@@ -94,6 +95,8 @@ void PrintFigures(CVideoPlayer& player)
     }
     std::printf("duration=%lld\nframetime=%lld\nwidth=%d\nheight=%d\n", static_cast<long long>(player.GetDuration()),
                 static_cast<long long>(player.GetFrameTime()), width, height);
+    if (const std::optional<int> rotation = renderer ? VideoRendererRotation(renderer.Get()) : std::nullopt)
+        std::printf("rotation=%d\n", *rotation);
 }
 
 // The frame the renderer holds after the seek, as the picture it is meant to be seen as.
