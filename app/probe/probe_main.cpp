@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -106,7 +107,8 @@ bool GrabFrame(CVideoPlayer& player, double seconds, const QString& picture)
     if (!renderer)
         return false;
     const std::uint64_t shown = VideoRendererFrameCount(renderer.Get());
-    const REFERENCE_TIME asked = REFERENCE_TIME(seconds * 1e7);
+    // Rounded: a time written with seven decimals is the 100-ns unit it names.
+    const REFERENCE_TIME asked = std::llround(seconds * 1e7);
     const REFERENCE_TIME landed = player.SeekTo(asked, false);
     player.Graph().WaitForState();
     // A seek to where the graph already stands shows no new frame.

@@ -151,14 +151,6 @@ const std::set<Case>& KnownWrong()
         const auto kBoth = { Picture::Plain, Picture::Deinterlaced };
         const auto kAll = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
             At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
-        // Double rate while paused: the second field of the frame ends before the target, is
-        // dropped, and the next frame is shown (in the middle of a frame these two kinds show
-        // the right one).
-        for (const KindRow& kind : kKinds) {
-            mark(kind.format, { Picture::Deinterlaced }, { At::TwoThirdsThrough });
-            if (kind.format != ClipFormat::ThreeGp && kind.format != ClipFormat::AsfWmv)
-                mark(kind.format, { Picture::Deinterlaced }, { At::MiddleOfAFrame });
-        }
         // A program stream gives no frame near its end.
         mark(ClipFormat::MpegPs, kBoth, { At::Duration });
         // mpegpsdemux does not seek in a VOB: every seek shows frame 12. Here and below, where
@@ -166,11 +158,6 @@ const std::set<Case>& KnownWrong()
         mark(ClipFormat::Vob, kBoth, kAll);
         // Shown sideways, the numbers do not read.
         mark(ClipFormat::MovRotated, kBoth, kAll);
-        // The decoder gives every frame 16.7 ms: a frame 33.3 or 50 ms long is dropped for
-        // the next once its nominal end has passed.
-        mark(ClipFormat::Mp4Variable, kBoth, { At::MiddleOfAFrame, At::TwoThirdsThrough });
-        // Millisecond stamps: frame k-1, given 33.3 ms, seems to last past frame k's start.
-        mark(ClipFormat::AsfWmv, { Picture::Plain }, { At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::LastFrameStart });
         // flvdemux lands far from the frame asked for (a file without a key frame index).
         mark(ClipFormat::Flv, kBoth, kAll);
         return cases;
