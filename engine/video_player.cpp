@@ -30,6 +30,8 @@ void CVideoPlayer::StartMonitor(IPlayerListener* listener)
     if (m_worker.joinable())
         return;
     m_listener = listener;
+    // A request to quit repeated to the last worker may still be pending.
+    m_quitEvent.ResetEvent();
     m_stoppedEvent.ResetEvent();
     m_worker = std::thread([this] { WorkerLoop(); });
 }
@@ -38,12 +40,12 @@ void CVideoPlayer::StopMonitor()
 {
     if (!m_worker.joinable())
         return;
-    m_quitEvent.SetEvent();
-    // A worker that does not stop in time is left to finish on its own.
-    if (m_stoppedEvent.Lock(kHandshakeMs))
-        m_worker.join();
-    else
-        m_worker.detach();
+    // The worker uses this player until it returns, so it is never let go: its waits are
+    // bounded, and a worker busy in a long graph call is asked again until it has stopped.
+    do
+        m_quitEvent.SetEvent();
+    while (!m_stoppedEvent.Lock(kHandshakeMs));
+    m_worker.join();
 }
 
 void CVideoPlayer::SendCommand(Command command)
