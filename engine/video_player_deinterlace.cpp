@@ -33,6 +33,8 @@ bool CVideoPlayer::SetDeinterlace(bool on)
         m_deinterlace = on;
         return true;
     }
+    // The worker's loop seek waits until the chain is whole again.
+    const auto held = m_graph->Hold();
     m_frameTime = -1;
     GstPtr<GstElement> filter = FindDeinterlaceFilter();
     if (bool(filter) == on) {

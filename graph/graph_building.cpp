@@ -112,6 +112,7 @@ struct CGraphWrapper::Preroll {
 
 void CGraphWrapper::RenderFile(const QString& path)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     GError* uriError = nullptr;
     gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &uriError);
@@ -128,6 +129,7 @@ void CGraphWrapper::RenderFile(const QString& path)
 
 void CGraphWrapper::RenderSource(GstElement* source)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (!source)
         ThrowComException(E_POINTER);
@@ -231,7 +233,7 @@ void CGraphWrapper::RenderPad(GstPad* pad)
 {
     std::lock_guard lock(m_buildLock);
     GstBin* bin = GST_BIN(Pipeline());
-    if (IsMediaType(pad, "video/") && !FindVideoRenderer()) {
+    if (IsMediaType(pad, "video/") && !FirstElementOfType(VideoRendererType())) {
         // A few decoded frames of slack, so that a frame slow to decode does not reach the
         // renderer too late to be shown.
         GstElement* queue = MakeElement("queue", "video-queue");
@@ -332,6 +334,7 @@ void CGraphWrapper::Unlink(GstPad* out)
 
 void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (!filter)
         ThrowComException(E_POINTER);
@@ -344,6 +347,7 @@ void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
 
 void CGraphWrapper::RemoveFilter(GstElement* filter)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     RequireGraph();
     if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
@@ -355,6 +359,7 @@ void CGraphWrapper::RemoveFilter(GstElement* filter)
 
 void CGraphWrapper::DisconnectFilter(GstElement* filter)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
@@ -369,6 +374,7 @@ void CGraphWrapper::DisconnectFilter(GstElement* filter)
 
 void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
@@ -384,6 +390,13 @@ void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
 }
 
 GstPtr<GstElement> CGraphWrapper::FindFilterByInterface(GType type) const
+{
+    const std::lock_guard lock(m_lock);
+    return FirstElementOfType(type);
+}
+
+// Without the graph's lock: streaming threads look for the renderer while they add a stream.
+GstPtr<GstElement> CGraphWrapper::FirstElementOfType(GType type) const
 {
     if (!m_graph)
         return {};
@@ -426,6 +439,7 @@ GstPtr<GstElement> CGraphWrapper::FindVolume() const
 
 GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) const
 {
+    const std::lock_guard lock(m_lock);
     if (!filter)
         return {};
     for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
@@ -437,6 +451,7 @@ GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) con
 
 GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const
 {
+    const std::lock_guard lock(m_lock);
     if (!filter)
         return {};
     for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
@@ -456,6 +471,7 @@ GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DI
 
 HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstElement* to)
 {
+    const std::lock_guard lock(m_lock);
     GstPtr<GstPad> outPin;
     if (from && GST_IS_PAD(from))
         outPin = GstPtr<GstPad>::Share(GST_PAD(from));
@@ -500,6 +516,7 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
 
 void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to)
 {
+    const std::lock_guard lock(m_lock);
     if (!from || !to)
         ThrowComException(E_NOINTERFACE);
     ThrowIfFailed(ConnectFilters(from, through, to));
@@ -509,6 +526,7 @@ void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to
 // attachment, which the next UpdateVideoWindow makes again.
 void CGraphWrapper::RefreshInterfaces()
 {
+    const std::lock_guard lock(m_lock);
     ReleaseVideoWindow();
 }
 

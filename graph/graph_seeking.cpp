@@ -40,6 +40,7 @@ constexpr int kSilence = -10000;
 
 bool CGraphWrapper::CanSeek()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
     gboolean seekable = FALSE;
@@ -51,6 +52,7 @@ bool CGraphWrapper::CanSeek()
 
 REFERENCE_TIME CGraphWrapper::GetCurrentPosition()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (m_seekTarget >= 0)
         return m_seekTarget;
@@ -100,6 +102,7 @@ bool CGraphWrapper::SeeksOnItsOwn() const { return ContainsElementOf(kSelfSeekin
 
 void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     m_lastPosition = t;
     if (!StepTo(t))
@@ -216,10 +219,17 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
         gst_element_set_state(pipeline, GST_STATE_PLAYING);
 }
 
+void CGraphWrapper::RefuseStopPositions(bool refuse)
+{
+    const std::lock_guard lock(m_lock);
+    m_refuseStopPositions = refuse;
+}
+
 // A stop alone cannot be updated in a prerolled graph (the demuxer's streaming thread holds
 // the lock a non-flushing seek needs): the graph seeks again to where it is, with the stop.
 void CGraphWrapper::SetStopPosition(REFERENCE_TIME t)
 {
+    const std::lock_guard lock(m_lock);
     if (m_refuseStopPositions)
         ThrowComException(E_NOTIMPL);
     RequireGraph();
@@ -229,6 +239,7 @@ void CGraphWrapper::SetStopPosition(REFERENCE_TIME t)
 
 REFERENCE_TIME CGraphWrapper::GetDuration()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     gint64 duration = 0;
     if (!gst_element_query_duration(GST_ELEMENT(Pipeline()), GST_FORMAT_TIME, &duration) || duration < 0)
@@ -268,6 +279,7 @@ HRESULT CGraphWrapper::SetGraphRate(double rate)
 
 void CGraphWrapper::SetRate(double rate)
 {
+    const std::lock_guard lock(m_lock);
     const int percent = int(std::trunc(rate * 100));
     const bool normal = percent == 100;
     int resumeState = 0;
@@ -323,6 +335,7 @@ void CGraphWrapper::SetRate(double rate)
 
 double CGraphWrapper::GetRate()
 {
+    const std::lock_guard lock(m_lock);
     if (m_rateClock)
         return m_rateClock->GetRate();
     RequireGraph();
@@ -331,6 +344,7 @@ double CGraphWrapper::GetRate()
 
 bool CGraphWrapper::SetVolume(int percent)
 {
+    const std::lock_guard lock(m_lock);
     if (percent < 0 || percent > 100)
         return false;
     GstPtr<GstElement> volume = FindVolume();
@@ -344,6 +358,7 @@ bool CGraphWrapper::SetVolume(int percent)
 
 int CGraphWrapper::GetVolume()
 {
+    const std::lock_guard lock(m_lock);
     GstPtr<GstElement> volume = FindVolume();
     if (!volume)
         return -1;
@@ -355,12 +370,14 @@ int CGraphWrapper::GetVolume()
 
 void CGraphWrapper::SetSyncSource(GstClock* clock)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     gst_pipeline_use_clock(Pipeline(), clock);
 }
 
 void CGraphWrapper::SetDefaultSyncSource()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     gst_pipeline_auto_clock(Pipeline());
 }
