@@ -19,7 +19,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:3
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 $(SAMPLE): | configure
 	@scripts/make-sample $@
