@@ -1,5 +1,6 @@
 #include "engine/video_player.h"
 
+#include "engine/engine_log.h"
 #include "deinterlace/deinterlace_element.h"
 #include "deinterlace/deinterlace_filter.h"
 #include "platform/errors/exception.h"
@@ -50,6 +51,7 @@ bool CVideoPlayer::SetDeinterlace(bool on)
 
     // A graph still on its way to a state tells no state: the one it arrives at is restored.
     // Once the stop has completed no connection is refused for it, so nothing is retried.
+    qCDebug(lcEngine) << "deinterlacing" << (on ? "on" : "off");
     m_graph->WaitForState();
     const int graphState = m_graph->GetState();
     m_graph->Stop();

@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_failure.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
@@ -121,6 +122,7 @@ void CGraphWrapper::RenderFile(const QString& path)
         g_clear_error(&uriError);
         ThrowComException(E_INVALIDARG, detail);
     }
+    qCDebug(lcGraph) << "rendering" << path;
     GstElement* decoder = MakeElement("uridecodebin");
     g_object_set(decoder, "uri", uri, nullptr);
     g_free(uri);
@@ -159,6 +161,7 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
         gst_object_unref(bus);
         if (!failure)
             return;
+        qCDebug(lcGraph) << "opening failed:" << Qt::hex << failure->Error() << failure->Detail();
         for (GstMessage* message : preroll.events)
             gst_message_unref(message);
         preroll.events.clear();
@@ -216,6 +219,7 @@ void CGraphWrapper::NoteFirstFrame()
     const GstClockTime first = renderer ? VideoRendererShownFrame(renderer.Get()).start : GST_CLOCK_TIME_NONE;
     if (first != GST_CLOCK_TIME_NONE)
         m_firstFrameTime = first;
+    qCDebug(lcGraph) << "open; the first frame starts at" << m_firstFrameTime.load() << "ns";
 }
 
 void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)

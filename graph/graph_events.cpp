@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_failure.h"
 #include "graph/video/video_window_control.h"
 #include "platform/errors/exception.h"
@@ -79,11 +80,14 @@ bool CGraphWrapper::GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2)
             param1 = S_OK;
             found = true;
             break;
-        case GST_MESSAGE_ERROR:
+        case GST_MESSAGE_ERROR: {
+            const CComException failure = ErrorMessageFailure(message);
+            qCWarning(lcGraph) << "graph error" << Qt::hex << failure.Error() << failure.Detail();
             code = EC_ERRORABORT;
-            param1 = ErrorMessageFailure(message).Error();
+            param1 = failure.Error();
             found = true;
             break;
+        }
         case GST_MESSAGE_ELEMENT: {
             const GstStructure* size = gst_message_get_structure(message);
             int width = 0;

@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_time.h"
 #include "graph/rate_clock.h"
 #include "platform/errors/exception.h"
@@ -74,6 +75,7 @@ bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target)
     m_startAtShown = false;
     m_stepping = false;
     const bool sought = gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
+    qCDebug(lcGraph) << "seek from" << start << "ns to show" << target << "ns, stop" << stop << "rate" << rate << (sought ? "" : "refused");
     // The seek's flush has passed the held pads: what they held is gone, the data after it may go.
     ReleaseRelinked();
     return sought;

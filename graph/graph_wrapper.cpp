@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/rate_clock.h"
 #include "graph/video/video_window_control.h"
 #include "platform/video/video_window.h"
@@ -167,13 +168,16 @@ void CGraphWrapper::ChangeState(GstState state, bool stopped)
         else
             ReleaseRelinked();
     }
+    qCDebug(lcGraph) << "state" << gst_element_state_get_name(state) << (stopped ? "(stopped)" : "");
     m_stopped = stopped;
     if (state == GST_STATE_PLAYING) {
         StartAtShownFrame();
         m_seekTarget = -1;
     }
-    if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE) {
+        qCWarning(lcGraph) << "the graph refused the state" << gst_element_state_get_name(state);
         ThrowComException(VFW_E_WRONG_STATE);
+    }
 }
 
 void CGraphWrapper::Run()

@@ -43,6 +43,9 @@ constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV1
 
 GstStaticPadTemplate g_sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(kSinkCaps));
 
+GST_DEBUG_CATEGORY_STATIC(rendererDebug);
+#define GST_CAT_DEFAULT rendererDebug
+
 GstClockTime StreamTime(BrantlowVideoRenderer* self, GstClockTime timestamp)
 {
     GstBaseSink* sink = GST_BASE_SINK(self);
@@ -92,8 +95,10 @@ GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
         return GST_PAD_PROBE_OK;
 
     const GstClockTime start = StreamTime(self, GST_BUFFER_PTS(buffer));
-    if (start != GST_CLOCK_TIME_NONE && start + FrameDuration(self, buffer) <= dropUntil)
+    if (start != GST_CLOCK_TIME_NONE && start + FrameDuration(self, buffer) <= dropUntil) {
+        GST_LOG_OBJECT(self, "dropped the frame at %" GST_TIME_FORMAT " before %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
         return GST_PAD_PROBE_DROP;
+    }
     g_mutex_lock(&self->mutex);
     self->dropUntil = GST_CLOCK_TIME_NONE;
     g_mutex_unlock(&self->mutex);
@@ -104,6 +109,7 @@ gboolean SetCaps(GstBaseSink* sink, GstCaps* caps)
 {
     BrantlowVideoRenderer* self = Cast(sink);
     GstVideoInfo info;
+    GST_DEBUG_OBJECT(self, "caps %" GST_PTR_FORMAT, static_cast<gpointer>(caps));
     if (!gst_video_info_from_caps(&info, caps))
         return FALSE;
     g_mutex_lock(&self->mutex);
@@ -144,6 +150,7 @@ gboolean ProposeAllocation(GstBaseSink*, GstQuery* query)
 GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
 {
     BrantlowVideoRenderer* self = Cast(videoSink);
+    GST_LOG_OBJECT(self, "shows the frame at %" GST_TIME_FORMAT, GST_TIME_ARGS(GST_BUFFER_PTS(buffer)));
     g_mutex_lock(&self->mutex);
     GstSample* sample = gst_sample_new(buffer, self->caps, &GST_BASE_SINK(self)->segment, nullptr);
     if (self->lastSample)
@@ -169,6 +176,7 @@ void Finalize(GObject* object)
 void ClassInit(gpointer klass, gpointer)
 {
     g_parentClass = static_cast<GstVideoSinkClass*>(g_type_class_peek_parent(klass));
+    GST_DEBUG_CATEGORY_INIT(rendererDebug, "brantlow-renderer", 0, "the player's video renderer");
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
     gst_element_class_add_static_pad_template(elementClass, &g_sinkTemplate);
@@ -296,6 +304,7 @@ void VideoRendererInterruptWaits(GstElement* renderer)
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime)
 {
     BrantlowVideoRenderer* self = Cast(renderer);
+    GST_DEBUG_OBJECT(self, "drops the frames before %" GST_TIME_FORMAT " after the next flush", GST_TIME_ARGS(streamTime));
     g_mutex_lock(&self->mutex);
     self->pendingDrop = streamTime;
     g_mutex_unlock(&self->mutex);
