@@ -1,5 +1,6 @@
 #include "engine/video_player.h"
 
+#include "engine/engine_log.h"
 #include "deinterlace/deinterlace_element.h"
 #include "deinterlace/deinterlace_filter.h"
 #include "deinterlace/deinterlace_ranges.h"
@@ -34,6 +35,8 @@ bool CVideoPlayer::SetDeinterlace(bool on)
         m_deinterlace = on;
         return true;
     }
+    // The worker's loop seek waits until the chain is whole again.
+    const auto held = m_graph->Hold();
     m_frameTime = -1;
     GstPtr<GstElement> filter = FindDeinterlaceFilter();
     if (bool(filter) == on) {
@@ -49,6 +52,7 @@ bool CVideoPlayer::SetDeinterlace(bool on)
 
     // A graph still on its way to a state tells no state: the one it arrives at is restored.
     // Once the stop has completed no connection is refused for it, so nothing is retried.
+    qCDebug(lcEngine) << "deinterlacing" << (on ? "on" : "off");
     m_graph->WaitForState();
     const int graphState = m_graph->GetState();
     m_graph->Stop();

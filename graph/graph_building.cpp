@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_failure.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
@@ -125,6 +126,7 @@ struct CGraphWrapper::Preroll {
 
 void CGraphWrapper::RenderFile(const QString& path)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     // A FIFO or device would block the source's open inside the state change, or never end;
     // a missing or unreadable file is left to the source, which says so itself.
@@ -137,6 +139,7 @@ void CGraphWrapper::RenderFile(const QString& path)
         g_clear_error(&uriError);
         ThrowComException(E_INVALIDARG, detail);
     }
+    qCDebug(lcGraph) << "rendering" << path;
     GstElement* decoder = MakeElement("uridecodebin");
     g_object_set(decoder, "uri", uri, nullptr);
     g_free(uri);
@@ -145,6 +148,7 @@ void CGraphWrapper::RenderFile(const QString& path)
 
 void CGraphWrapper::RenderSource(GstElement* source)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (!source)
         ThrowComException(E_POINTER);
@@ -174,6 +178,7 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
         gst_object_unref(bus);
         if (!failure)
             return;
+        qCDebug(lcGraph) << "opening failed:" << Qt::hex << failure->Error() << failure->Detail();
         for (GstMessage* message : preroll.events)
             gst_message_unref(message);
         preroll.events.clear();
@@ -231,6 +236,7 @@ void CGraphWrapper::NoteFirstFrame()
     const GstClockTime first = renderer ? VideoRendererShownFrame(renderer.Get()).start : GST_CLOCK_TIME_NONE;
     if (first != GST_CLOCK_TIME_NONE)
         m_firstFrameTime = first;
+    qCDebug(lcGraph) << "open; the first frame starts at" << m_firstFrameTime.load() << "ns";
 }
 
 void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)
@@ -248,7 +254,7 @@ void CGraphWrapper::RenderPad(GstPad* pad)
 {
     std::lock_guard lock(m_buildLock);
     GstBin* bin = GST_BIN(Pipeline());
-    if (IsMediaType(pad, "video/") && !FindVideoRenderer()) {
+    if (IsMediaType(pad, "video/") && !FirstElementOfType(VideoRendererType())) {
         // A few decoded frames of slack, so that a frame slow to decode does not reach the
         // renderer too late to be shown.
         GstElement* queue = MakeElement("queue", "video-queue");
@@ -353,6 +359,7 @@ void CGraphWrapper::Unlink(GstPad* out)
 
 void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (!filter)
         ThrowComException(E_POINTER);
@@ -365,6 +372,7 @@ void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
 
 void CGraphWrapper::RemoveFilter(GstElement* filter)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     RequireGraph();
     if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
@@ -376,6 +384,7 @@ void CGraphWrapper::RemoveFilter(GstElement* filter)
 
 void CGraphWrapper::DisconnectFilter(GstElement* filter)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
@@ -390,6 +399,7 @@ void CGraphWrapper::DisconnectFilter(GstElement* filter)
 
 void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
@@ -405,6 +415,13 @@ void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
 }
 
 GstPtr<GstElement> CGraphWrapper::FindFilterByInterface(GType type) const
+{
+    const std::lock_guard lock(m_lock);
+    return FirstElementOfType(type);
+}
+
+// Without the graph's lock: streaming threads look for the renderer while they add a stream.
+GstPtr<GstElement> CGraphWrapper::FirstElementOfType(GType type) const
 {
     if (!m_graph)
         return {};
@@ -448,6 +465,7 @@ GstPtr<GstElement> CGraphWrapper::FindVolume() const
 
 GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) const
 {
+    const std::lock_guard lock(m_lock);
     if (!filter)
         return {};
     for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
@@ -459,6 +477,7 @@ GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) con
 
 GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const
 {
+    const std::lock_guard lock(m_lock);
     if (!filter)
         return {};
     for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
@@ -478,6 +497,7 @@ GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DI
 
 HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstElement* to)
 {
+    const std::lock_guard lock(m_lock);
     GstPtr<GstPad> outPin;
     if (from && GST_IS_PAD(from))
         outPin = GstPtr<GstPad>::Share(GST_PAD(from));
@@ -522,6 +542,7 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
 
 void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to)
 {
+    const std::lock_guard lock(m_lock);
     if (!from || !to)
         ThrowComException(E_NOINTERFACE);
     ThrowIfFailed(ConnectFilters(from, through, to));
@@ -531,6 +552,7 @@ void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to
 // attachment, which the next UpdateVideoWindow makes again.
 void CGraphWrapper::RefreshInterfaces()
 {
+    const std::lock_guard lock(m_lock);
     ReleaseVideoWindow();
 }
 

@@ -77,6 +77,7 @@ GstPtr<GstPad> RendererFeed(GstElement* renderer)
 
 bool CGraphWrapper::GetShownFrame(REFERENCE_TIME& start, REFERENCE_TIME& next)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     GstPtr<GstElement> renderer = FindVideoRenderer();
     const VideoFrameTimes shown = renderer ? VideoRendererShownFrame(renderer.Get()) : VideoFrameTimes();
@@ -91,6 +92,7 @@ bool CGraphWrapper::GetShownFrame(REFERENCE_TIME& start, REFERENCE_TIME& next)
 
 REFERENCE_TIME CGraphWrapper::SettleOnShownFrame(REFERENCE_TIME earliest)
 {
+    const std::lock_guard lock(m_lock);
     // The state may settle before a step's frame has come.
     if (m_stepping)
         WaitForStep();

@@ -50,6 +50,9 @@ constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV1
 
 GstStaticPadTemplate g_sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(kSinkCaps));
 
+GST_DEBUG_CATEGORY_STATIC(rendererDebug);
+#define GST_CAT_DEFAULT rendererDebug
+
 GstClockTime StreamTime(BrantlowVideoRenderer* self, GstClockTime timestamp)
 {
     GstBaseSink* sink = GST_BASE_SINK(self);
@@ -147,6 +150,7 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
 
     const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
     if (start != GST_CLOCK_TIME_NONE && start <= dropUntil) {
+        GST_LOG_OBJECT(self, "holds the frame at %" GST_TIME_FORMAT " back until one past %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
         g_mutex_lock(&self->mutex);
         GstBuffer* earlier = std::exchange(self->held, gst_buffer_ref(buffer));
         g_mutex_unlock(&self->mutex);
@@ -170,6 +174,7 @@ gboolean SetCaps(GstBaseSink* sink, GstCaps* caps)
 {
     BrantlowVideoRenderer* self = Cast(sink);
     GstVideoInfo info;
+    GST_DEBUG_OBJECT(self, "caps %" GST_PTR_FORMAT, static_cast<gpointer>(caps));
     if (!gst_video_info_from_caps(&info, caps))
         return FALSE;
     g_mutex_lock(&self->mutex);
@@ -210,6 +215,7 @@ gboolean ProposeAllocation(GstBaseSink*, GstQuery* query)
 GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
 {
     BrantlowVideoRenderer* self = Cast(videoSink);
+    GST_LOG_OBJECT(self, "shows the frame at %" GST_TIME_FORMAT, GST_TIME_ARGS(GST_BUFFER_PTS(buffer)));
     g_mutex_lock(&self->mutex);
     GstSample* sample = gst_sample_new(buffer, self->caps, &GST_BASE_SINK(self)->segment, nullptr);
     self->shownNext = buffer == self->released ? self->releasedNext : GST_CLOCK_TIME_NONE;
@@ -238,6 +244,7 @@ void Finalize(GObject* object)
 void ClassInit(gpointer klass, gpointer)
 {
     g_parentClass = static_cast<GstVideoSinkClass*>(g_type_class_peek_parent(klass));
+    GST_DEBUG_CATEGORY_INIT(rendererDebug, "brantlow-renderer", 0, "the player's video renderer");
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
     gst_element_class_add_static_pad_template(elementClass, &g_sinkTemplate);
@@ -375,6 +382,7 @@ void VideoRendererInterruptWaits(GstElement* renderer)
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime)
 {
     BrantlowVideoRenderer* self = Cast(renderer);
+    GST_DEBUG_OBJECT(self, "drops the frames before %" GST_TIME_FORMAT " after the next flush", GST_TIME_ARGS(streamTime));
     g_mutex_lock(&self->mutex);
     self->pendingDrop = streamTime;
     g_mutex_unlock(&self->mutex);
