@@ -156,8 +156,6 @@ const std::set<Case>& KnownWrong()
         // mpegpsdemux does not seek in a VOB: every seek shows frame 12. Here and below, where
         // seeks are wrong throughout, a grab that happens to be right stays marked.
         mark(ClipFormat::Vob, kBoth, kAll);
-        // Shown sideways, the numbers do not read.
-        mark(ClipFormat::MovRotated, kBoth, kAll);
         // flvdemux lands far from the frame asked for (a file without a key frame index).
         mark(ClipFormat::Flv, kBoth, kAll);
         return cases;
