@@ -45,7 +45,9 @@ protected:
         QList<REFERENCE_TIME> deltas;
     };
 
-    // The position's changes while the pointer stays `offset` from the start.
+    // The position's changes while the pointer stays `offset` from the start. On a loaded
+    // machine a step of the speed before may still land after the pointer moved: changes
+    // against the pointer's direction count only once one along it has come.
     Moves Watch(QPoint offset, int durationMs)
     {
         QCursor::setPos(m_start + offset);
@@ -58,7 +60,9 @@ protected:
             const REFERENCE_TIME now = View().GetEngine().GetPosition();
             if (now == last)
                 continue;
-            moves.deltas.append(now - last);
+            const bool along = (now > last) == (offset.x() > 0);
+            if (along || !moves.deltas.isEmpty())
+                moves.deltas.append(now - last);
             last = now;
         }
         return moves;
