@@ -2,10 +2,11 @@
 BUILD_DIR   ?= build
 BUILD_TYPE  ?= Release
 JOBS        ?= $(shell nproc)
+PREFIX      ?= /usr/local
 PLAYER      := $(BUILD_DIR)/app/brantlow-vuzu
 SAMPLE      := $(BUILD_DIR)/sample.mp4
 
-.PHONY: all setup configure build test run bench asan-kernels clean
+.PHONY: all setup configure build test run bench install asan-kernels clean
 
 all: build
 
@@ -29,6 +30,10 @@ run: build $(SAMPLE)
 
 bench: build
 	@scripts/bench $(BUILD_DIR)/bench
+
+# The player, vuzu-probe, the desktop entry and the icons under PREFIX (DESTDIR is honoured).
+install: build
+	@cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 # The field kernels' tests under AddressSanitizer, in a build folder of their own.
 asan-kernels: setup
