@@ -6,7 +6,7 @@ PREFIX      ?= /usr/local
 PLAYER      := $(BUILD_DIR)/app/brantlow-vuzu
 SAMPLE      := $(BUILD_DIR)/sample.mp4
 
-.PHONY: all setup configure build test run bench install asan-kernels clean
+.PHONY: all setup configure build test run bench install screenshots asan-kernels clean
 
 all: build
 
@@ -34,6 +34,10 @@ bench: build
 # The player, vuzu-probe, the desktop entry and the icons under PREFIX (DESTDIR is honoured).
 install: build
 	@cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The user guide's pictures, taken from the real player on a private X server.
+screenshots: build
+	@scripts/screenshots $(BUILD_DIR)
 
 # The field kernels' tests under AddressSanitizer, in a build folder of their own.
 asan-kernels: setup
