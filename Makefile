@@ -6,7 +6,7 @@ PREFIX      ?= /usr/local
 PLAYER      := $(BUILD_DIR)/app/brantlow-vuzu
 SAMPLE      := $(BUILD_DIR)/sample.mp4
 
-.PHONY: all setup configure build test run bench install screenshots asan-kernels clean
+.PHONY: all setup configure build test run bench install screenshots test-asan asan-kernels test-tsan clean
 
 all: build
 
@@ -20,7 +20,7 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:3
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 $(SAMPLE): | configure
 	@scripts/make-sample $@
@@ -39,12 +39,43 @@ install: build
 screenshots: build
 	@scripts/screenshots $(BUILD_DIR)
 
-# The field kernels' tests under AddressSanitizer, in a build folder of their own.
+# Sanitizer builds, each in a build folder of its own; the suppressions say what they
+# hide and why.
+SANITIZERS := $(CURDIR)/tests/sanitizers
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	LSAN_OPTIONS=suppressions=$(SANITIZERS)/leaks.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZERS)/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=0:exitcode=66
+
+define configure_sanitized
+	@cmake -S . -B $(BUILD_DIR)-$(1) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRANTLOW_SANITIZE=$(2) >/dev/null
+endef
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: setup
+	$(call configure_sanitized,asan,address)
+	@cmake --build $(BUILD_DIR)-asan -j $(JOBS)
+	@cd $(BUILD_DIR)-asan && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The field kernels' tests alone under AddressSanitizer: quick, for work on the kernels.
 asan-kernels: setup
-	@cmake -S . -B $(BUILD_DIR)-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRANTLOW_ASAN=ON >/dev/null
+	$(call configure_sanitized,asan,address)
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS) --target deinterlace_kernels_test
-	@LSAN_OPTIONS=suppressions=$(CURDIR)/tests/deinterlace/leaks.supp \
-		$(BUILD_DIR)-asan/tests/deinterlace/deinterlace_kernels_test --gtest_brief=1
+	@$(ASAN_ENV) $(BUILD_DIR)-asan/tests/deinterlace/deinterlace_kernels_test --gtest_brief=1
+
+# Under ThreadSanitizer: the programs whose threads meet (the player's worker and the user
+# interface, GStreamer's streaming threads, the folder search). Not the panel's: the worker's
+# queued calls reach the view through Qt's event queue, whose futex locks the sanitizer cannot
+# see; nor the probe's tests, which start the probe, a program without the test programs'
+# account of GLib's locks.
+TSAN_TESTS := engine/engine_threads_test engine/engine_test graph/graph_test graph/timeline/timeline_test \
+	graph/saved_graph/saved_graph_test deinterlace/deinterlace_element_test video/video_window_test \
+	ui/ui_search_test settings/settings_test platform/platform_files_test platform/platform_registry_test
+test-tsan: setup
+	$(call configure_sanitized,tsan,thread)
+	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target $(notdir $(TSAN_TESTS))
+	@cd $(BUILD_DIR)-tsan/tests && for test in $(TSAN_TESTS); do \
+		$(TSAN_ENV) QT_QPA_PLATFORM=offscreen ./$$test --gtest_brief=1 --gtest_filter=-VuzuProbe.* || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR)

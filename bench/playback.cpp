@@ -3,8 +3,8 @@
 // plays through playbin into a synchronised fakesink, for the CPU the decoding alone costs.
 // A 720 x 576 clip at 50 pictures a second is played the same way.
 
+#include "bench/bench_support.h"
 #include "graph/graph_wrapper.h"
-#include "platform/media/media_runtime.h"
 #include "platform/video/video_renderer.h"
 #include "platform/video/video_window.h"
 
@@ -14,8 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,27 +27,6 @@ struct Stream {
     int fps;
     int seconds;
 };
-
-// Of the whole process, or of the calling thread alone (the window draws on this one).
-double CpuSeconds(int who = RUSAGE_SELF)
-{
-    rusage usage {};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs a pipeline to its end; false on an error or after `timeoutMs`.
-bool RunToEnd(GstElement* pipeline, int timeoutMs)
-{
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* message = gst_bus_timed_pop_filtered(bus, GstClockTime(timeoutMs) * GST_MSECOND,
-                                                     GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool ended = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
-    if (message)
-        gst_message_unref(message);
-    gst_object_unref(bus);
-    return ended;
-}
 
 bool MakeClip(const Stream& stream, const QString& path)
 {
@@ -161,11 +138,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "media runtime: %s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
     QTemporaryDir folder;
     QWidget owner;
     owner.resize(1280, 720);

@@ -16,9 +16,10 @@ endfunction()
 
 # One GoogleTest program of tests/; every test case becomes a CTest test that runs
 # offscreen in a fresh configuration folder (see tests/test_main.cpp). SCALE_FACTOR runs
-# it at that device pixel ratio, which Qt takes only when a program starts.
+# it at that device pixel ratio, which Qt takes only when a program starts. LABELS lets
+# `ctest -L` pick a group.
 function(brantlow_test target)
-  cmake_parse_arguments(arg "" "SCALE_FACTOR" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(arg "" "SCALE_FACTOR" "SOURCES;LINKS;LABELS" ${ARGN})
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE brantlow_test_main ${arg_LINKS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON)
@@ -27,8 +28,12 @@ function(brantlow_test target)
   if(arg_SCALE_FACTOR)
     set(scale ENVIRONMENT_MODIFICATION "QT_SCALE_FACTOR=set:${arg_SCALE_FACTOR}")
   endif()
+  set(labels "")
+  if(arg_LABELS)
+    set(labels LABELS "${arg_LABELS}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${scale} TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${scale} ${labels} TIMEOUT 120)
 endfunction()

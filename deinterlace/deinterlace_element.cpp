@@ -33,6 +33,9 @@ struct BrantlowDeInterlaceClass {
 GType g_elementType = 0;
 GstBaseTransformClass* g_parentClass = nullptr;
 
+GST_DEBUG_CATEGORY_STATIC(deinterlaceDebug);
+#define GST_CAT_DEFAULT deinterlaceDebug
+
 // The renderer keeps the frame it showed last, so with a single buffer the second field of a
 // frame would wait for ever.
 constexpr guint kMinOutputBuffers = 2;
@@ -104,8 +107,12 @@ bool FollowMethod(BrantlowDeInterlace* self, int method)
     }
     GstCaps* wanted = OutputCapsFor(in, method);
     bool ok = true;
-    if (!current || !gst_caps_is_equal(current, wanted))
+    if (!current || !gst_caps_is_equal(current, wanted)) {
+        GST_DEBUG_OBJECT(self, "method %d: output %" GST_PTR_FORMAT, method, static_cast<gpointer>(wanted));
         ok = gst_base_transform_update_src_caps(trans, wanted) && AdoptOutputCaps(self, in, wanted);
+        if (!ok)
+            GST_WARNING_OBJECT(self, "downstream refused the output of method %d", method);
+    }
     if (current)
         gst_caps_unref(current);
     gst_caps_unref(wanted);
@@ -270,6 +277,7 @@ gboolean AcceptCaps(GstBaseTransform* trans, GstPadDirection direction, GstCaps*
 gboolean SetCaps(GstBaseTransform* trans, GstCaps* in, GstCaps* out)
 {
     BrantlowDeInterlace* self = Cast(trans);
+    GST_DEBUG_OBJECT(self, "input %" GST_PTR_FORMAT ", output %" GST_PTR_FORMAT, static_cast<gpointer>(in), static_cast<gpointer>(out));
     if (!AdoptOutputCaps(self, in, out))
         return FALSE;
     // Each new connection reads the screen depth anew.
@@ -335,6 +343,7 @@ void Finalize(GObject* object)
 void ClassInit(gpointer klass, gpointer)
 {
     g_parentClass = static_cast<GstBaseTransformClass*>(g_type_class_peek_parent(klass));
+    GST_DEBUG_CATEGORY_INIT(deinterlaceDebug, "brantlow-deinterlace", 0, "the player's deinterlace filter");
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
     gst_element_class_add_static_pad_template(elementClass, &g_sinkTemplate);

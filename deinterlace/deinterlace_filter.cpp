@@ -1,6 +1,7 @@
 #include "deinterlace/deinterlace_filter.h"
 
 #include "deinterlace/deinterlace_element.h"
+#include "deinterlace/deinterlace_ranges.h"
 #include "deinterlace/video_caps.h"
 #include "platform/errors/media_errors.h"
 #include "platform/screen/screen_depth.h"
@@ -64,7 +65,7 @@ HRESULT CDeInterlaceFilter::GetMethod(int* method)
 HRESULT CDeInterlaceFilter::SetMethod(int method)
 {
     std::lock_guard lock(m_lock);
-    if (method < 0 || method > 4)
+    if (!kMethodRange.Contains(method))
         return E_INVALIDARG;
     m_requestedMethod = method;
     return S_OK;
@@ -88,7 +89,7 @@ HRESULT CDeInterlaceFilter::SetInterpolation(int interpolation, int sharpen)
 
 HRESULT CDeInterlaceFilter::ApplyInterpolation(int interpolation, int sharpen)
 {
-    if (interpolation < 0 || interpolation > 2 || sharpen < 0 || sharpen > 5)
+    if (!kInterpolationRange.Contains(interpolation) || !kSharpenRange.Contains(sharpen))
         return E_INVALIDARG;
     // Sharpening only follows interpolation 2; another pair keeps no level.
     const bool corrected = interpolation != 2 && sharpen != 0;
@@ -99,7 +100,7 @@ HRESULT CDeInterlaceFilter::ApplyInterpolation(int interpolation, int sharpen)
 
 HRESULT CDeInterlaceFilter::CheckInterpolation(int interpolation, int sharpen)
 {
-    if (interpolation < 0 || interpolation > 2 || sharpen < 0 || sharpen > 5)
+    if (!kInterpolationRange.Contains(interpolation) || !kSharpenRange.Contains(sharpen))
         return S_FALSE;
     return sharpen != 0 && interpolation != 2 ? S_FALSE : S_OK;
 }

@@ -3,6 +3,7 @@
 
 #include "deinterlace/deinterlace_filter.h"
 
+#include "deinterlace/deinterlace_ranges.h"
 #include "platform/errors/media_errors.h"
 
 #include <array>
@@ -139,7 +140,7 @@ HRESULT CDeInterlaceFilter::Load(IStream* stream)
         return hr;
     // A method the processor does not know would leave the requested rate and the one in
     // force apart for good.
-    if (value >= 0 && value <= 4)
+    if (kMethodRange.Contains(value))
         m_requestedMethod = value;
     m_processor.SetMethod(value);
     // The other values pass the setters' rules: a stream cannot give the filter settings that

@@ -1,5 +1,6 @@
 #include "engine/video_player.h"
 
+#include "engine/engine_log.h"
 #include "graph/saved_graph/saved_graph_loader.h"
 #include "graph/timeline/xtl_sources.h"
 #include "platform/errors/exception.h"
@@ -30,6 +31,8 @@ void CVideoPlayer::StartMonitor(IPlayerListener* listener)
     if (m_worker.joinable())
         return;
     m_listener = listener;
+    // A request to quit repeated to the last worker may still be pending.
+    m_quitEvent.ResetEvent();
     m_stoppedEvent.ResetEvent();
     m_worker = std::thread([this] { WorkerLoop(); });
 }
@@ -38,12 +41,14 @@ void CVideoPlayer::StopMonitor()
 {
     if (!m_worker.joinable())
         return;
+    // The worker uses this player until it returns, so it is never let go: its waits are
+    // bounded, and a worker busy in a long graph call is asked again until it has stopped.
     m_quitEvent.SetEvent();
-    // A worker that does not stop in time is left to finish on its own.
-    if (m_stoppedEvent.Lock(kHandshakeMs))
-        m_worker.join();
-    else
-        m_worker.detach();
+    while (!m_stoppedEvent.Lock(kHandshakeMs)) {
+        qCWarning(lcEngine) << "the worker is still busy; asked again to stop";
+        m_quitEvent.SetEvent();
+    }
+    m_worker.join();
 }
 
 void CVideoPlayer::SendCommand(Command command)
@@ -51,8 +56,10 @@ void CVideoPlayer::SendCommand(Command command)
     m_command = command;
     m_ackEvent.ResetEvent();
     m_commandEvent.SetEvent();
-    if (!m_ackEvent.Lock(kHandshakeMs))
+    if (!m_ackEvent.Lock(kHandshakeMs)) {
+        qCWarning(lcEngine) << "the worker did not answer command" << int(command);
         ThrowComException(kHandshakeTimeout);
+    }
 }
 
 void CVideoPlayer::WorkerLoop()
@@ -87,8 +94,9 @@ void CVideoPlayer::WorkerLoop()
                 m_graph->ProcessEvents(this);
             }
             PollEndMark(nextPoll);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The worker goes on; the next iteration may succeed.
+            qCWarning(lcEngine) << "the worker met a failure:" << e.what();
         }
     }
     if (count == 3) {
@@ -128,6 +136,7 @@ void CVideoPlayer::OnGraphEvent(long code, LONG_PTR, LONG_PTR)
 
 void CVideoPlayer::OnEndReached()
 {
+    qCDebug(lcEngine) << "end reached" << (m_continuous ? "; looping" : "");
     if (!m_continuous) {
         if (m_listener)
             m_listener->OnEndOfMedia(this);
@@ -139,6 +148,7 @@ void CVideoPlayer::OnEndReached()
 void CVideoPlayer::Open(const QString& path)
 {
     Close();
+    qCDebug(lcEngine) << "open" << path;
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
@@ -196,18 +206,21 @@ QString CVideoPlayer::GetFileName() const
 
 void CVideoPlayer::Run()
 {
+    qCDebug(lcEngine) << "run";
     m_graph->Run();
     m_state = Running;
 }
 
 void CVideoPlayer::Pause()
 {
+    qCDebug(lcEngine) << "pause";
     m_graph->Pause();
     m_state = Paused;
 }
 
 void CVideoPlayer::Stop()
 {
+    qCDebug(lcEngine) << "stop";
     m_graph->Stop();
     m_state = Stopped;
 }
@@ -302,6 +315,7 @@ bool CVideoPlayer::SetSelection(REFERENCE_TIME begin, REFERENCE_TIME end)
         ClearSelection();
         return false;
     }
+    qCDebug(lcEngine) << "selection" << begin << end;
     m_beginMark = begin;
     m_endMark = end;
     ApplyStopPosition(end);
@@ -351,6 +365,7 @@ void CVideoPlayer::ApplyStopPosition(REFERENCE_TIME t)
             m_graph->SetStopPosition(t);
             m_stopMode = 1;
         } catch (const CException&) {
+            qCDebug(lcEngine) << "the graph takes no stop position: the worker polls for the end mark";
             m_stopMode = 0;
         }
     }

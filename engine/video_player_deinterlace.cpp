@@ -1,7 +1,9 @@
 #include "engine/video_player.h"
 
+#include "engine/engine_log.h"
 #include "deinterlace/deinterlace_element.h"
 #include "deinterlace/deinterlace_filter.h"
+#include "deinterlace/deinterlace_ranges.h"
 #include "platform/errors/exception.h"
 
 bool CVideoPlayer::CanDeinterlace()
@@ -33,6 +35,8 @@ bool CVideoPlayer::SetDeinterlace(bool on)
         m_deinterlace = on;
         return true;
     }
+    // The worker's loop seek waits until the chain is whole again.
+    const auto held = m_graph->Hold();
     m_frameTime = -1;
     GstPtr<GstElement> filter = FindDeinterlaceFilter();
     if (bool(filter) == on) {
@@ -48,6 +52,7 @@ bool CVideoPlayer::SetDeinterlace(bool on)
 
     // A graph still on its way to a state tells no state: the one it arrives at is restored.
     // Once the stop has completed no connection is refused for it, so nothing is retried.
+    qCDebug(lcEngine) << "deinterlacing" << (on ? "on" : "off");
     m_graph->WaitForState();
     const int graphState = m_graph->GetState();
     m_graph->Stop();
@@ -79,7 +84,11 @@ bool CVideoPlayer::FindFilterPlace(FilterPlace& place) const
 {
     place.renderer = m_graph->FindVideoRenderer();
     place.upstream = place.renderer ? m_graph->FindConnectedFilter(place.renderer.Get(), PINDIR_INPUT) : GstPtr<GstElement>();
-    return bool(place.upstream);
+    // A video stream without a single frame has nothing to deinterlace; the graph would wait
+    // in vain for a frame to come through the filter.
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME next = 0;
+    return place.upstream && m_graph->GetShownFrame(start, next);
 }
 
 // All or nothing: a filter that cannot be put in leaves the renderer connected as before.
@@ -144,11 +153,13 @@ void CVideoPlayer::PushDeinterlaceSettings(GstElement* filter)
         SetPosition(GetPosition());
 }
 
+// A value out of range (a damaged setting) is taken as its default, not left to the filter
+// to refuse, which would leave frames undeinterlaced.
 void CVideoPlayer::SetDeinterlaceSettings(int method, int interpolation, int sharpen)
 {
-    m_method = method;
-    m_interpolation = interpolation;
-    m_sharpen = sharpen;
+    m_method = kMethodRange.OrFallback(method);
+    m_interpolation = kInterpolationRange.OrFallback(interpolation);
+    m_sharpen = kSharpenRange.OrFallback(sharpen);
     if (!m_deinterlace)
         return;
     if (GstPtr<GstElement> filter = FindDeinterlaceFilter())

@@ -1,8 +1,11 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_failure.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/files/regular_file.h"
+#include "platform/video/upright_renderer.h"
 #include "platform/video/video_renderer.h"
 
 #include <QFile>
@@ -32,6 +35,17 @@ bool IsMediaType(GstPad* pad, const char* prefix)
 GstPadDirection GstDirection(PIN_DIRECTION dir) { return dir == PINDIR_INPUT ? GST_PAD_SINK : GST_PAD_SRC; }
 
 GstPtr<GstPad> Peer(GstPad* pad) { return GstPtr<GstPad>::Adopt(gst_pad_get_peer(pad)); }
+
+// The filter as `graph` holds it: an element inside one of its bins (the renderer in the
+// bin that turns pictures upright) connects through that bin's pads.
+GstElement* InGraph(GstElement* filter, GstPipeline* graph)
+{
+    for (GstElement* element = filter; element && graph; element = GST_ELEMENT_PARENT(element)) {
+        if (GST_ELEMENT_PARENT(element) == GST_ELEMENT(graph))
+            return element;
+    }
+    return filter;
+}
 
 // The element's pads, each with its own reference.
 std::vector<GstPtr<GstPad>> PadsOf(GstElement* element)
@@ -112,7 +126,12 @@ struct CGraphWrapper::Preroll {
 
 void CGraphWrapper::RenderFile(const QString& path)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
+    // A FIFO or device would block the source's open inside the state change, or never end;
+    // a missing or unreadable file is left to the source, which says so itself.
+    if (const FileStatus status = CheckRegularFile(path); status == FileStatus::NotAFile)
+        ThrowFileFailure(status, path, {});
     GError* uriError = nullptr;
     gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), &uriError);
     if (!uri) {
@@ -120,6 +139,7 @@ void CGraphWrapper::RenderFile(const QString& path)
         g_clear_error(&uriError);
         ThrowComException(E_INVALIDARG, detail);
     }
+    qCDebug(lcGraph) << "rendering" << path;
     GstElement* decoder = MakeElement("uridecodebin");
     g_object_set(decoder, "uri", uri, nullptr);
     g_free(uri);
@@ -128,6 +148,7 @@ void CGraphWrapper::RenderFile(const QString& path)
 
 void CGraphWrapper::RenderSource(GstElement* source)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (!source)
         ThrowComException(E_POINTER);
@@ -157,6 +178,7 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
         gst_object_unref(bus);
         if (!failure)
             return;
+        qCDebug(lcGraph) << "opening failed:" << Qt::hex << failure->Error() << failure->Detail();
         for (GstMessage* message : preroll.events)
             gst_message_unref(message);
         preroll.events.clear();
@@ -214,6 +236,7 @@ void CGraphWrapper::NoteFirstFrame()
     const GstClockTime first = renderer ? VideoRendererShownFrame(renderer.Get()).start : GST_CLOCK_TIME_NONE;
     if (first != GST_CLOCK_TIME_NONE)
         m_firstFrameTime = first;
+    qCDebug(lcGraph) << "open; the first frame starts at" << m_firstFrameTime.load() << "ns";
 }
 
 void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)
@@ -231,12 +254,16 @@ void CGraphWrapper::RenderPad(GstPad* pad)
 {
     std::lock_guard lock(m_buildLock);
     GstBin* bin = GST_BIN(Pipeline());
-    if (IsMediaType(pad, "video/") && !FindVideoRenderer()) {
+    if (IsMediaType(pad, "video/") && !FirstElementOfType(VideoRendererType())) {
         // A few decoded frames of slack, so that a frame slow to decode does not reach the
         // renderer too late to be shown.
         GstElement* queue = MakeElement("queue", "video-queue");
         g_object_set(queue, "max-size-buffers", 3u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
-        GstElement* renderer = MakeElement(kVideoRendererFactory, "video-renderer");
+        GstElement* renderer = MakeUprightVideoRenderer("video-renderer");
+        if (!renderer) {
+            gst_object_unref(gst_object_ref_sink(queue));
+            ThrowComException(VFW_E_CANNOT_RENDER, QString::fromLatin1(kVideoRendererFactory));
+        }
         gst_bin_add_many(bin, queue, renderer, nullptr);
         gst_element_link(queue, renderer);
         gst_element_sync_state_with_parent(renderer);
@@ -332,6 +359,7 @@ void CGraphWrapper::Unlink(GstPad* out)
 
 void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (!filter)
         ThrowComException(E_POINTER);
@@ -344,6 +372,7 @@ void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
 
 void CGraphWrapper::RemoveFilter(GstElement* filter)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     RequireGraph();
     if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
@@ -355,10 +384,11 @@ void CGraphWrapper::RemoveFilter(GstElement* filter)
 
 void CGraphWrapper::DisconnectFilter(GstElement* filter)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
             FlushSinks();
             const bool output = GST_PAD_IS_SRC(pad.Get());
@@ -369,10 +399,11 @@ void CGraphWrapper::DisconnectFilter(GstElement* filter)
 
 void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
 {
+    const std::lock_guard lock(m_lock);
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GST_PAD_DIRECTION(pad.Get()) != GstDirection(dir))
             continue;
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
@@ -385,10 +416,18 @@ void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
 
 GstPtr<GstElement> CGraphWrapper::FindFilterByInterface(GType type) const
 {
+    const std::lock_guard lock(m_lock);
+    return FirstElementOfType(type);
+}
+
+// Without the graph's lock: streaming threads look for the renderer while they add a stream.
+GstPtr<GstElement> CGraphWrapper::FirstElementOfType(GType type) const
+{
     if (!m_graph)
         return {};
     GstPtr<GstElement> found;
-    GstIterator* iterator = gst_bin_iterate_elements(GST_BIN(Pipeline()));
+    // Into bins too: the renderer sits in one.
+    GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
     GValue item = G_VALUE_INIT;
     bool done = false;
     while (!done) {
@@ -426,9 +465,10 @@ GstPtr<GstElement> CGraphWrapper::FindVolume() const
 
 GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) const
 {
+    const std::lock_guard lock(m_lock);
     if (!filter)
         return {};
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GST_PAD_DIRECTION(pad.Get()) == GstDirection(dir) && !Peer(pad.Get()))
             return pad;
     }
@@ -437,9 +477,10 @@ GstPtr<GstPad> CGraphWrapper::FindPin(GstElement* filter, PIN_DIRECTION dir) con
 
 GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const
 {
+    const std::lock_guard lock(m_lock);
     if (!filter)
         return {};
-    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
         if (GST_PAD_DIRECTION(pad.Get()) != GstDirection(dir))
             continue;
         GstPtr<GstPad> peer = Peer(pad.Get());
@@ -456,6 +497,7 @@ GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DI
 
 HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstElement* to)
 {
+    const std::lock_guard lock(m_lock);
     GstPtr<GstPad> outPin;
     if (from && GST_IS_PAD(from))
         outPin = GstPtr<GstPad>::Share(GST_PAD(from));
@@ -500,6 +542,7 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
 
 void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to)
 {
+    const std::lock_guard lock(m_lock);
     if (!from || !to)
         ThrowComException(E_NOINTERFACE);
     ThrowIfFailed(ConnectFilters(from, through, to));
@@ -509,6 +552,7 @@ void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to
 // attachment, which the next UpdateVideoWindow makes again.
 void CGraphWrapper::RefreshInterfaces()
 {
+    const std::lock_guard lock(m_lock);
     ReleaseVideoWindow();
 }
 

@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_failure.h"
 #include "graph/video/video_window_control.h"
 #include "platform/errors/exception.h"
@@ -79,11 +80,14 @@ bool CGraphWrapper::GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2)
             param1 = S_OK;
             found = true;
             break;
-        case GST_MESSAGE_ERROR:
+        case GST_MESSAGE_ERROR: {
+            const CComException failure = ErrorMessageFailure(message);
+            qCWarning(lcGraph) << "graph error" << Qt::hex << failure.Error() << failure.Detail();
             code = EC_ERRORABORT;
-            param1 = ErrorMessageFailure(message).Error();
+            param1 = failure.Error();
             found = true;
             break;
+        }
         case GST_MESSAGE_ELEMENT: {
             const GstStructure* size = gst_message_get_structure(message);
             int width = 0;
@@ -111,6 +115,7 @@ bool CGraphWrapper::GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2)
 
 void CGraphWrapper::DrainToWindow()
 {
+    const std::lock_guard lock(m_lock);
     m_drainPosted = false;
     if (!m_graph || !m_notifyOn)
         return;
@@ -137,6 +142,7 @@ void CGraphWrapper::HandleGraphEvent(bool direct, long code, LONG_PTR param1, LO
 
 int CGraphWrapper::GetEventHandle()
 {
+    const std::lock_guard lock(m_lock);
     if (!m_graph)
         ThrowComException(E_NOINTERFACE);
     GstBus* bus = gst_pipeline_get_bus(Pipeline());
@@ -149,6 +155,7 @@ int CGraphWrapper::GetEventHandle()
 
 void CGraphWrapper::EnableNotifyWindow()
 {
+    const std::lock_guard lock(m_lock);
     if (!m_notifyWnd)
         return;
     if (!m_graph)
@@ -156,15 +163,22 @@ void CGraphWrapper::EnableNotifyWindow()
     SetNotifyWindow(true);
 }
 
+// The sink's reaction (a loop seek) calls the graph again, and may take long: the lock is
+// not held across it.
 void CGraphWrapper::ProcessEvents(IGraphEventSink* sink)
 {
-    if (!m_graph)
-        ThrowComException(E_POINTER);
     long code = 0;
     LONG_PTR param1 = 0;
     LONG_PTR param2 = 0;
-    while (GetEvent(code, param1, param2)) {
-        HandleGraphEvent(false, code, param1, param2);
+    for (;;) {
+        {
+            const std::lock_guard lock(m_lock);
+            if (!m_graph)
+                ThrowComException(E_POINTER);
+            if (!GetEvent(code, param1, param2))
+                return;
+            HandleGraphEvent(false, code, param1, param2);
+        }
         if (sink)
             sink->OnGraphEvent(code, param1, param2);
     }

@@ -77,6 +77,7 @@ GstPtr<GstPad> RendererFeed(GstElement* renderer)
 
 bool CGraphWrapper::GetShownFrame(REFERENCE_TIME& start, REFERENCE_TIME& next)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     GstPtr<GstElement> renderer = FindVideoRenderer();
     const VideoFrameTimes shown = renderer ? VideoRendererShownFrame(renderer.Get()) : VideoFrameTimes();
@@ -85,12 +86,13 @@ bool CGraphWrapper::GetShownFrame(REFERENCE_TIME& start, REFERENCE_TIME& next)
     const GstClockTime first = m_firstFrameTime;
     const GstClockTime from = shown.start > first ? shown.start - first : 0;
     start = ToReferenceTimeInside(from);
-    next = ToReferenceTimeInside(from + shown.duration);
+    next = ToReferenceTimeInside(shown.next > first ? shown.next - first : 0);
     return true;
 }
 
 REFERENCE_TIME CGraphWrapper::SettleOnShownFrame(REFERENCE_TIME earliest)
 {
+    const std::lock_guard lock(m_lock);
     // The state may settle before a step's frame has come.
     if (m_stepping)
         WaitForStep();
@@ -126,8 +128,7 @@ bool CGraphWrapper::StepTo(REFERENCE_TIME t)
     if (shown.start == GST_CLOCK_TIME_NONE || shown.duration == 0)
         return false;
     const GstClockTime target = m_firstFrameTime + ToNanoseconds(t);
-    const GstClockTime next = shown.start + shown.duration;
-    if (target < next || target >= next + shown.duration)
+    if (target < shown.next || target >= shown.next + shown.duration)
         return false;
     const std::uint64_t shownBefore = VideoRendererFrameCount(renderer.Get());
     if (!gst_element_send_event(renderer.Get(), gst_event_new_step(GST_FORMAT_BUFFERS, 1, 1.0, TRUE, FALSE)))

@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/media_time.h"
 #include "graph/rate_clock.h"
 #include "platform/errors/exception.h"
@@ -40,6 +41,7 @@ constexpr int kSilence = -10000;
 
 bool CGraphWrapper::CanSeek()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     GstQuery* query = gst_query_new_seeking(GST_FORMAT_TIME);
     gboolean seekable = FALSE;
@@ -51,6 +53,7 @@ bool CGraphWrapper::CanSeek()
 
 REFERENCE_TIME CGraphWrapper::GetCurrentPosition()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     if (m_seekTarget >= 0)
         return m_seekTarget;
@@ -72,6 +75,7 @@ bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target)
     m_startAtShown = false;
     m_stepping = false;
     const bool sought = gst_element_seek(GST_ELEMENT(Pipeline()), rate, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET, gint64(start), GST_SEEK_TYPE_SET, stop);
+    qCDebug(lcGraph) << "seek from" << start << "ns to show" << target << "ns, stop" << stop << "rate" << rate << (sought ? "" : "refused");
     // The seek's flush has passed the held pads: what they held is gone, the data after it may go.
     ReleaseRelinked();
     return sought;
@@ -100,6 +104,7 @@ bool CGraphWrapper::SeeksOnItsOwn() const { return ContainsElementOf(kSelfSeekin
 
 void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     m_lastPosition = t;
     if (!StepTo(t))
@@ -216,10 +221,17 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
         gst_element_set_state(pipeline, GST_STATE_PLAYING);
 }
 
+void CGraphWrapper::RefuseStopPositions(bool refuse)
+{
+    const std::lock_guard lock(m_lock);
+    m_refuseStopPositions = refuse;
+}
+
 // A stop alone cannot be updated in a prerolled graph (the demuxer's streaming thread holds
 // the lock a non-flushing seek needs): the graph seeks again to where it is, with the stop.
 void CGraphWrapper::SetStopPosition(REFERENCE_TIME t)
 {
+    const std::lock_guard lock(m_lock);
     if (m_refuseStopPositions)
         ThrowComException(E_NOTIMPL);
     RequireGraph();
@@ -229,6 +241,7 @@ void CGraphWrapper::SetStopPosition(REFERENCE_TIME t)
 
 REFERENCE_TIME CGraphWrapper::GetDuration()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     gint64 duration = 0;
     if (!gst_element_query_duration(GST_ELEMENT(Pipeline()), GST_FORMAT_TIME, &duration) || duration < 0)
@@ -268,6 +281,7 @@ HRESULT CGraphWrapper::SetGraphRate(double rate)
 
 void CGraphWrapper::SetRate(double rate)
 {
+    const std::lock_guard lock(m_lock);
     const int percent = int(std::trunc(rate * 100));
     const bool normal = percent == 100;
     int resumeState = 0;
@@ -323,6 +337,7 @@ void CGraphWrapper::SetRate(double rate)
 
 double CGraphWrapper::GetRate()
 {
+    const std::lock_guard lock(m_lock);
     if (m_rateClock)
         return m_rateClock->GetRate();
     RequireGraph();
@@ -331,6 +346,7 @@ double CGraphWrapper::GetRate()
 
 bool CGraphWrapper::SetVolume(int percent)
 {
+    const std::lock_guard lock(m_lock);
     if (percent < 0 || percent > 100)
         return false;
     GstPtr<GstElement> volume = FindVolume();
@@ -344,6 +360,7 @@ bool CGraphWrapper::SetVolume(int percent)
 
 int CGraphWrapper::GetVolume()
 {
+    const std::lock_guard lock(m_lock);
     GstPtr<GstElement> volume = FindVolume();
     if (!volume)
         return -1;
@@ -355,12 +372,14 @@ int CGraphWrapper::GetVolume()
 
 void CGraphWrapper::SetSyncSource(GstClock* clock)
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     gst_pipeline_use_clock(Pipeline(), clock);
 }
 
 void CGraphWrapper::SetDefaultSyncSource()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     gst_pipeline_auto_clock(Pipeline());
 }

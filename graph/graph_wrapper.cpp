@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/graph_log.h"
 #include "graph/rate_clock.h"
 #include "graph/video/video_window_control.h"
 #include "platform/video/video_window.h"
@@ -48,6 +49,7 @@ void CGraphWrapper::ForgetMedia()
 
 void CGraphWrapper::CreateGraph()
 {
+    const std::lock_guard lock(m_lock);
     if (!m_graph) {
         RegisterVideoRenderer();
         m_graph = GstPtr<GstPipeline>::Adopt(GST_PIPELINE(gst_pipeline_new("graph")));
@@ -79,6 +81,7 @@ void CGraphWrapper::ReleaseGraph()
 
 void CGraphWrapper::CloseGraph()
 {
+    const std::lock_guard lock(m_lock);
     if (!m_graph)
         return;
     ReleaseGraph();
@@ -91,6 +94,7 @@ void CGraphWrapper::CloseGraph()
 
 bool CGraphWrapper::ResetGraph(bool force)
 {
+    const std::lock_guard lock(m_lock);
     if (m_graph) {
         if (!force && IsGraphEmpty())
             return false;
@@ -100,19 +104,28 @@ bool CGraphWrapper::ResetGraph(bool force)
     return true;
 }
 
+bool CGraphWrapper::HasGraph() const
+{
+    const std::lock_guard lock(m_lock);
+    return bool(m_graph);
+}
+
 bool CGraphWrapper::IsGraphEmpty() const
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     return GST_BIN_NUMCHILDREN(GST_BIN(Pipeline())) == 0;
 }
 
 GstPtr<GstBin> CGraphWrapper::GetGraphBuilder() const
 {
+    const std::lock_guard lock(m_lock);
     return m_graph ? GstPtr<GstBin>::Share(GST_BIN(Pipeline())) : GstPtr<GstBin>();
 }
 
 int CGraphWrapper::GetState()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     GstState current = GST_STATE_VOID_PENDING;
     switch (gst_element_get_state(GST_ELEMENT(Pipeline()), &current, nullptr, 0)) {
@@ -133,6 +146,7 @@ int CGraphWrapper::GetState()
 
 void CGraphWrapper::WaitForState()
 {
+    const std::lock_guard lock(m_lock);
     RequireGraph();
     switch (gst_element_get_state(GST_ELEMENT(Pipeline()), nullptr, nullptr, kStateTimeout)) {
     case GST_STATE_CHANGE_FAILURE:
@@ -154,26 +168,46 @@ void CGraphWrapper::ChangeState(GstState state, bool stopped)
         else
             ReleaseRelinked();
     }
+    qCDebug(lcGraph) << "state" << gst_element_state_get_name(state) << (stopped ? "(stopped)" : "");
     m_stopped = stopped;
     if (state == GST_STATE_PLAYING) {
         StartAtShownFrame();
         m_seekTarget = -1;
     }
-    if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE) {
+        qCWarning(lcGraph) << "the graph refused the state" << gst_element_state_get_name(state);
         ThrowComException(VFW_E_WRONG_STATE);
+    }
 }
 
-void CGraphWrapper::Run() { ChangeState(GST_STATE_PLAYING, false); }
+void CGraphWrapper::Run()
+{
+    const std::lock_guard lock(m_lock);
+    ChangeState(GST_STATE_PLAYING, false);
+}
 
-void CGraphWrapper::Pause() { ChangeState(GST_STATE_PAUSED, false); }
+void CGraphWrapper::Pause()
+{
+    const std::lock_guard lock(m_lock);
+    ChangeState(GST_STATE_PAUSED, false);
+}
 
-void CGraphWrapper::Stop() { ChangeState(GST_STATE_PAUSED, true); }
+void CGraphWrapper::Stop()
+{
+    const std::lock_guard lock(m_lock);
+    ChangeState(GST_STATE_PAUSED, true);
+}
 
 // A paused pipeline prerolls the frame at the position, then reports itself stopped.
-void CGraphWrapper::StopWhenReady() { ChangeState(GST_STATE_PAUSED, true); }
+void CGraphWrapper::StopWhenReady()
+{
+    const std::lock_guard lock(m_lock);
+    ChangeState(GST_STATE_PAUSED, true);
+}
 
 void CGraphWrapper::SetState(int state)
 {
+    const std::lock_guard lock(m_lock);
     if (GetState() == state)
         return;
     if (state == kStateRunning)
@@ -182,4 +216,9 @@ void CGraphWrapper::SetState(int state)
         Pause();
     else
         Stop();
+}
+
+std::unique_lock<std::recursive_mutex> CGraphWrapper::Hold() const
+{
+    return std::unique_lock(m_lock);
 }

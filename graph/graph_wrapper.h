@@ -4,6 +4,12 @@
 // concern: graph_wrapper.cpp (life cycle, transport), graph_building.cpp (rendering a file,
 // filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
 // graph_frames.cpp (the frame shown, one-frame steps, the last frame).
+//
+// Safe to call from any thread: one recursive lock per graph serialises every public call,
+// so that a sequence inside one call (pause, seek, run again) is never cut by another
+// thread's call. Streaming threads never take it (the bus's sync handler, pad probes and
+// the adding of decoded streams keep to atomics and locks of their own), which is why a
+// call may hold it while it waits for them.
 
 #include "graph/counted.h"
 #include "graph/graph_events.h"
@@ -45,7 +51,7 @@ public:
     void CreateGraph();
     void CloseGraph();
     bool ResetGraph(bool force);
-    bool HasGraph() const { return bool(m_graph); }
+    bool HasGraph() const;
     bool IsGraphEmpty() const;
     GstPtr<GstBin> GetGraphBuilder() const;
     int GetState();
@@ -55,6 +61,9 @@ public:
     void Stop();
     void StopWhenReady();
     void SetState(int state);
+    // Holds every other thread's calls off while the caller makes several that belong
+    // together (a filter taken out and put in again); the caller's own calls go on.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> Hold() const;
 
     // Building.
     void RenderFile(const QString& path);
@@ -101,7 +110,7 @@ public:
     void SetStopPosition(REFERENCE_TIME t);
     // Makes SetStopPosition fail (E_NOTIMPL) as a graph without stop positions does; for
     // testing the callers that fall back to polling.
-    void RefuseStopPositions(bool refuse) { m_refuseStopPositions = refuse; }
+    void RefuseStopPositions(bool refuse);
     REFERENCE_TIME GetDuration();
     // The frame the renderer shows: where it starts and where the next frame starts, from
     // its own time stamps. False while it shows none.
@@ -128,6 +137,7 @@ private:
     void ChangeState(GstState state, bool stopped);
 
     // Building helpers (graph_building.cpp).
+    GstPtr<GstElement> FirstElementOfType(GType type) const;
     static void OnPadAdded(GstElement* decoder, GstPad* pad, gpointer self);
     void RenderPad(GstPad* pad);
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
@@ -180,6 +190,7 @@ private:
     GstClockTime Aim(REFERENCE_TIME t) const;
     void FindLastFrame();
 
+    mutable std::recursive_mutex m_lock;
     GstPtr<GstPipeline> m_graph;
     std::atomic<int> m_videoWidth = 0;
     std::atomic<int> m_videoHeight = 0;

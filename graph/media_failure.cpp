@@ -95,5 +95,5 @@ CComException MissingDecoderFailure(const QList<MissingDecoder>& missing)
         if (!package.isEmpty())
             lines << LoadString(IDS_INSTALL_PACKAGE).arg(package);
     }
-    return CComException(VFW_E_UNSUPPORTED_STREAM, lines.join(QStringLiteral("\r\n")));
+    return CComException(VFW_E_UNSUPPORTED_STREAM, lines.join(u'\n'));
 }

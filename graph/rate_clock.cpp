@@ -27,6 +27,9 @@ GstClockClass* g_parentClass = nullptr;
 
 RateClock* Cast(gpointer clock) { return reinterpret_cast<RateClock*>(clock); }
 
+GST_DEBUG_CATEGORY_STATIC(rateClockDebug);
+#define GST_CAT_DEFAULT rateClockDebug
+
 // Under the lock.
 GstClockTime FromInner(const RateClock* self, GstClockTime innerTime)
 {
@@ -102,6 +105,7 @@ void Finalize(GObject* object)
 void ClassInit(gpointer klass, gpointer)
 {
     g_parentClass = static_cast<GstClockClass*>(g_type_class_peek_parent(klass));
+    GST_DEBUG_CATEGORY_INIT(rateClockDebug, "brantlow-rateclock", 0, "the player's clock for rates the graph refuses");
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     GstClockClass* clockClass = GST_CLOCK_CLASS(klass);
     clockClass->get_internal_time = GetInternalTime;
@@ -149,8 +153,10 @@ void CRateClock::SetRate(double rate)
     self->start = FromInner(self, innerTime);
     self->innerStart = innerTime;
     // At least one hundredth: a clock that stands still would wait for ever.
-    self->percent = std::max(1, int(std::trunc(rate * 100)));
+    const int percent = std::max(1, int(std::trunc(rate * 100)));
+    self->percent = percent;
     g_mutex_unlock(&self->lock);
+    GST_DEBUG_OBJECT(m_clock, "runs at %d %%", percent);
 }
 
 double CRateClock::GetRate() const

@@ -4,7 +4,9 @@
 // slower here: the compiler widens to 512-bit vectors, which lower the clock.) Loops written
 // with intrinsics ask the processor themselves, through the checks below.
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+// Under ThreadSanitizer the loader's choice would run instrumented code before the
+// sanitizer is up: one build of each loop there.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define PIXEL_KERNEL __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define PIXEL_KERNEL

@@ -163,6 +163,10 @@ Interpolieren und schärfen</translation>
         <source>This operation returned because the timeout period expired.</source>
         <translation>Der Vorgang wurde wegen Zeitüberschreitung beendet.</translation>
     </message>
+    <message id="41067">
+        <source>The system cannot open the device or file specified.</source>
+        <translation>Das System kann das angegebene Gerät bzw. die angegebene Datei nicht öffnen.</translation>
+    </message>
     <message id="41100">
         <source>The %1 is not installed.</source>
         <translation>Folgendes ist nicht installiert: %1.</translation>
@@ -170,6 +174,10 @@ Interpolieren und schärfen</translation>
     <message id="41101">
         <source>Install the package %1 to play it.</source>
         <translation>Installieren Sie das Paket %1, um sie wiederzugeben.</translation>
+    </message>
+    <message id="41102">
+        <source>%1 is not a file.</source>
+        <translation>%1 ist keine Datei.</translation>
     </message>
     <message id="41200">
         <source>Line %1 of the timeline: %2</source>
@@ -418,6 +426,18 @@ Geschwindigkeit 3%</translation>
     <message id="41214">
         <source>The timeline holds no clip to play.</source>
         <translation>Die Zeitleiste enthält keinen abspielbaren Clip.</translation>
+    </message>
+    <message id="41215">
+        <source>the timeline holds more than %1 tracks.</source>
+        <translation>die Zeitleiste enthält mehr als %1 Spuren.</translation>
+    </message>
+    <message id="41216">
+        <source>the timeline holds more than %1 clips.</source>
+        <translation>die Zeitleiste enthält mehr als %1 Clips.</translation>
+    </message>
+    <message id="41217">
+        <source>it holds no frames.</source>
+        <translation>sie enthält keine Bilder.</translation>
     </message>
     <message id="41230">
         <source>The saved graph %1 cannot be opened.</source>

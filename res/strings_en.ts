@@ -163,6 +163,10 @@ Interpolate And Sharpen</translation>
         <source>This operation returned because the timeout period expired.</source>
         <translation>This operation returned because the timeout period expired.</translation>
     </message>
+    <message id="41067">
+        <source>The system cannot open the device or file specified.</source>
+        <translation>The system cannot open the device or file specified.</translation>
+    </message>
     <message id="41100">
         <source>The %1 is not installed.</source>
         <translation>The %1 is not installed.</translation>
@@ -170,6 +174,10 @@ Interpolate And Sharpen</translation>
     <message id="41101">
         <source>Install the package %1 to play it.</source>
         <translation>Install the package %1 to play it.</translation>
+    </message>
+    <message id="41102">
+        <source>%1 is not a file.</source>
+        <translation>%1 is not a file.</translation>
     </message>
     <message id="41200">
         <source>Line %1 of the timeline: %2</source>
@@ -418,6 +426,18 @@ Play Rate 3%</translation>
     <message id="41214">
         <source>The timeline holds no clip to play.</source>
         <translation>The timeline holds no clip to play.</translation>
+    </message>
+    <message id="41215">
+        <source>the timeline holds more than %1 tracks.</source>
+        <translation>the timeline holds more than %1 tracks.</translation>
+    </message>
+    <message id="41216">
+        <source>the timeline holds more than %1 clips.</source>
+        <translation>the timeline holds more than %1 clips.</translation>
+    </message>
+    <message id="41217">
+        <source>it holds no frames.</source>
+        <translation>it holds no frames.</translation>
     </message>
     <message id="41230">
         <source>The saved graph %1 cannot be opened.</source>

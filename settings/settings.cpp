@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include "settings/registry_store.h"
+#include "settings/settings_log.h"
 
 #include <exception>
 
@@ -96,12 +97,15 @@ bool CSettings::WriteDirtyEntries()
         QString key;
         SplitCompositeKey(entry.key(), &section, &key);
         // A value the store could not keep stays marked, so the next save tries again.
-        if (entry->value.WriteTo(*GetStore(section, key), section, key))
+        if (entry->value.WriteTo(*GetStore(section, key), section, key)) {
             entry->dirty = false;
-        else
+        } else {
+            qCDebug(lcSettings) << "not written:" << section << key;
             allWritten = false;
+        }
     }
     m_dirty = !allWritten;
+    qCDebug(lcSettings) << (allWritten ? "saved" : "saved, with values left for the next save");
     return allWritten;
 }
 
@@ -114,7 +118,8 @@ bool CSettings::Save()
 {
     try {
         return WriteDirtyEntries();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCDebug(lcSettings) << "saving failed:" << e.what();
         return false;
     }
 }

@@ -3,16 +3,19 @@
 //   vuzu-probe FILE
 //   vuzu-probe FILE --grab SECONDS OUT.png [--deinterlace METHOD INTERPOLATION SHARPEN]
 
+#include "deinterlace/deinterlace_ranges.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
 #include "platform/video/frame_image.h"
+#include "platform/video/upright_renderer.h"
 #include "platform/video/video_renderer.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -25,6 +28,28 @@ struct ProbeRequest {
     std::optional<std::array<int, 3>> deinterlace;
 };
 
+// Longer than any recording; its time in 100-ns units is far from overflowing.
+constexpr double kLatestGrabSeconds = 1e7;
+
+// A time from the start up to kLatestGrabSeconds; "nan", "inf" and negative times are none.
+std::optional<double> GrabSeconds(const QString& text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds >= 0 && seconds <= kLatestGrabSeconds))
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<int> DeinterlaceValue(const QString& text, const DeinterlaceRange& range)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || !range.Contains(value))
+        return std::nullopt;
+    return value;
+}
+
 constexpr const char* kUsage
     = "usage: vuzu-probe FILE [--grab SECONDS OUT.png [--deinterlace METHOD INTERPOLATION SHARPEN]]\n";
 
@@ -35,21 +60,23 @@ std::optional<ProbeRequest> ParseArguments(const QStringList& arguments)
         return std::nullopt;
     request.file = arguments[1];
     for (qsizetype i = 2; i < arguments.size(); ++i) {
-        bool ok = false;
         if (arguments[i] == u"--grab" && i + 2 < arguments.size()) {
-            request.grabSeconds = arguments[i + 1].toDouble(&ok);
+            request.grabSeconds = GrabSeconds(arguments[i + 1]);
+            if (!request.grabSeconds)
+                return std::nullopt;
             request.picture = arguments[i + 2];
             i += 2;
         } else if (arguments[i] == u"--deinterlace" && i + 3 < arguments.size()) {
-            std::array<int, 3> values {};
-            ok = true;
-            for (int k = 0; k < 3 && ok; ++k)
-                values[k] = arguments[i + 1 + k].toInt(&ok);
-            request.deinterlace = values;
+            const std::optional<int> method = DeinterlaceValue(arguments[i + 1], kMethodRange);
+            const std::optional<int> interpolation = DeinterlaceValue(arguments[i + 2], kInterpolationRange);
+            const std::optional<int> sharpen = DeinterlaceValue(arguments[i + 3], kSharpenRange);
+            if (!method || !interpolation || !sharpen)
+                return std::nullopt;
+            request.deinterlace = std::array { *method, *interpolation, *sharpen };
             i += 3;
-        }
-        if (!ok)
+        } else {
             return std::nullopt;
+        }
     }
     if (request.deinterlace && !request.grabSeconds)
         return std::nullopt;
@@ -69,6 +96,8 @@ void PrintFigures(CVideoPlayer& player)
     }
     std::printf("duration=%lld\nframetime=%lld\nwidth=%d\nheight=%d\n", static_cast<long long>(player.GetDuration()),
                 static_cast<long long>(player.GetFrameTime()), width, height);
+    if (const std::optional<int> rotation = renderer ? VideoRendererRotation(renderer.Get()) : std::nullopt)
+        std::printf("rotation=%d\n", *rotation);
 }
 
 // The frame the renderer holds after the seek, as the picture it is meant to be seen as.
@@ -78,7 +107,8 @@ bool GrabFrame(CVideoPlayer& player, double seconds, const QString& picture)
     if (!renderer)
         return false;
     const std::uint64_t shown = VideoRendererFrameCount(renderer.Get());
-    const REFERENCE_TIME asked = REFERENCE_TIME(seconds * 1e7);
+    // Rounded: a time written with seven decimals is the 100-ns unit it names.
+    const REFERENCE_TIME asked = std::llround(seconds * 1e7);
     const REFERENCE_TIME landed = player.SeekTo(asked, false);
     player.Graph().WaitForState();
     // A seek to where the graph already stands shows no new frame.

@@ -7,6 +7,7 @@
 #include "platform/com/stream.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/files/regular_file.h"
 #include "platform/storage/compound_file.h"
 #include "res/strings.h"
 
@@ -23,6 +24,8 @@ constexpr qint64 kLargestGraphStream = 16 * 1024 * 1024;
 
 QByteArray ReadGraphStream(const QString& path)
 {
+    if (const FileStatus status = CheckRegularFile(path); status != FileStatus::Ok)
+        ThrowFileFailure(status, path, LoadString(IDS_GRF_CANNOT_OPEN).arg(path));
     const CompoundStream stream = ReadCompoundFileStream(path, kGraphStream, kLargestGraphStream);
     switch (stream.status) {
     case CompoundFileStatus::Ok:

@@ -68,11 +68,19 @@ public:
         std::vector<const XtlLayer*> tracks;
         CollectTracks(group.layers, tracks);
         const GESTrackType kind = group.type == XtlGroup::Type::Audio ? GES_TRACK_TYPE_AUDIO : GES_TRACK_TYPE_VIDEO;
-        // GES draws layer 0 on top, the file draws its last track on top.
+        // GES draws layer 0 on top, the file draws its last track on top. A layer is filled
+        // before it joins the timeline: each clip added to a layer in a timeline costs time in
+        // proportion to the clips already there (their priorities and track elements are
+        // updated), so that many clips took minutes; outside a timeline the cost is small.
         for (auto track = tracks.rbegin(); track != tracks.rend(); ++track) {
-            GESLayer* layer = ges_timeline_append_layer(m_timeline);
+            GESLayer* layer = GES_LAYER(gst_object_ref_sink(ges_layer_new()));
+            g_object_set(layer, "priority", m_layers++, nullptr);
             for (const XtlClip& clip : (*track)->clips)
                 AddClip(layer, clip, kind);
+            const bool added = ges_timeline_add_layer(m_timeline, layer);
+            gst_object_unref(layer);
+            if (!added)
+                ThrowComException(E_OUTOFMEMORY);
         }
     }
 
@@ -90,6 +98,13 @@ private:
             ThrowComException(VFW_E_CANNOT_RENDER, LoadString(IDS_XTL_SOURCE_UNPLAYABLE).arg(clip.src, reason));
         }
         const GstClockTime mediaDuration = ges_uri_clip_asset_get_duration(asset);
+        // A source without a single frame (a still picture has no duration of its own) would
+        // leave the graph waiting for its first frame until the opening gives up.
+        if (mediaDuration == 0 || (!GST_CLOCK_TIME_IS_VALID(mediaDuration) && !ges_uri_clip_asset_is_image(asset))) {
+            gst_object_unref(asset);
+            ThrowComException(VFW_E_CANNOT_RENDER,
+                              LoadString(IDS_XTL_SOURCE_UNPLAYABLE).arg(clip.src, LoadString(IDS_XTL_SOURCE_EMPTY)));
+        }
         const GstClockTime inPoint = ToClockTime(clip.mediaStart);
         GstClockTime duration = clip.stop >= 0 ? ToClockTime(clip.stop - clip.start) : GST_CLOCK_TIME_NONE;
         if (!GST_CLOCK_TIME_IS_VALID(duration))
@@ -119,6 +134,7 @@ private:
     }
 
     GESTimeline* m_timeline;
+    guint m_layers = 0;
     int m_clips = 0;
 };
 

@@ -13,6 +13,7 @@ typedef struct _GESTimeline GESTimeline;
 enum GesTimelineStringId : UINT {
     IDS_XTL_SOURCE_UNPLAYABLE = 41213,  // "The source file %1 of the timeline cannot be played: %2"
     IDS_XTL_NOTHING_TO_PLAY = 41214,    // "The timeline holds no clip to play."
+    IDS_XTL_SOURCE_EMPTY = 41217,       // "it holds no frames."
 };
 
 // Throws CComException when a source cannot be used.

@@ -1,11 +1,12 @@
 #include "graph/timeline/xtl_reader.h"
 
+#include "graph/timeline/xtl_limits.h"
 #include "graph/timeline/xtl_time.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/files/regular_file.h"
 #include "res/strings.h"
 
-#include <QFile>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -146,6 +147,8 @@ private:
     {
         ForEachChild([&](QStringView child) {
             if (child == u"track") {
+                if (++m_tracks > kMostTimelineTracks)
+                    Fail(LoadString(IDS_XTL_TOO_MANY_TRACKS).arg(kMostTimelineTracks));
                 layers.push_back(ReadTrack());
             } else if (child == u"composite") {
                 if (depth >= kDeepestComposite)
@@ -169,14 +172,17 @@ private:
     {
         XtlLayer track;
         ForEachChild([&](QStringView child) {
-            if (child == u"clip")
+            if (child == u"clip") {
+                if (++m_clips > kMostTimelineClips)
+                    Fail(LoadString(IDS_XTL_TOO_MANY_CLIPS).arg(kMostTimelineClips));
                 track.clips.push_back(ReadClip());
-            else if (child == u"effect")
+            } else if (child == u"effect") {
                 track.effects.push_back(ReadComponent());
-            else if (child == u"transition")
+            } else if (child == u"transition") {
                 track.transitions.push_back(ReadComponent());
-            else
+            } else {
                 return false;
+            }
             return true;
         });
         return track;
@@ -245,6 +251,8 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    int m_tracks = 0; // of the whole timeline, every group's
+    int m_clips = 0;
 };
 
 } // namespace
@@ -256,10 +264,13 @@ XtlTimeline ReadXtl(const QByteArray& xml)
 
 XtlTimeline ReadXtlFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        ThrowComException(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), LoadString(IDS_XTL_CANNOT_OPEN).arg(path));
-    if (file.size() > kLargestFileMegabytes * 1024 * 1024)
+    QByteArray xml;
+    switch (const FileStatus status = ReadRegularFile(path, kLargestFileMegabytes * 1024 * 1024, xml)) {
+    case FileStatus::Ok:
+        return ReadXtl(xml);
+    case FileStatus::TooLarge:
         ThrowComException(VFW_E_INVALID_FILE_FORMAT, LoadString(IDS_XTL_TOO_LARGE).arg(kLargestFileMegabytes));
-    return ReadXtl(file.readAll());
+    default:
+        ThrowFileFailure(status, path, LoadString(IDS_XTL_CANNOT_OPEN).arg(path));
+    }
 }

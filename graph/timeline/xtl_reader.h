@@ -1,7 +1,8 @@
 #pragma once
 // Reads timeline files (.xtl): XML with element and attribute names in any letter case.
 // A file that is not a valid timeline throws CComException(VFW_E_INVALID_FILE_FORMAT) with
-// the line and the reason in the user's language.
+// the line and the reason in the user's language; so does one beyond the limits of
+// xtl_limits.h, at the element that goes beyond them.
 
 #include "graph/timeline/xtl_document.h"
 
@@ -21,6 +22,8 @@ enum XtlStringId : UINT {
     IDS_XTL_TOO_DEEP = 41209,      // "the composites are nested too deeply."
     IDS_XTL_TOO_LARGE = 41210,     // "The timeline file is larger than %1 MB."
     IDS_XTL_CANNOT_OPEN = 41211,   // "The timeline file %1 cannot be opened."
+    IDS_XTL_TOO_MANY_TRACKS = 41215, // "the timeline holds more than %1 tracks."
+    IDS_XTL_TOO_MANY_CLIPS = 41216,  // "the timeline holds more than %1 clips."
 };
 
 XtlTimeline ReadXtl(const QByteArray& xml);

@@ -37,9 +37,11 @@ enum ErrorStringId : UINT {
     IDS_SYS_STG_READ_FAULT = 41064,
     IDS_SYS_STG_NOT_A_STORAGE = 41065,
     IDS_SYS_TIMEOUT = 41066,
+    IDS_SYS_OPEN_FAILED = 41067,
 
     IDS_MISSING_DECODER = 41100,   // "The %1 is not installed." (%1: "MPEG-4 Video decoder")
     IDS_INSTALL_PACKAGE = 41101,   // "Install the package %1 to play it."
+    IDS_NOT_A_FILE = 41102,        // "%1 is not a file."
 };
 
 // The media runtime's text of `hr`; empty when it has none.

@@ -29,7 +29,10 @@ QString RuntimeText(HRESULT hr, const QString& detail, UINT maxChars)
     if (!detail.isEmpty()) {
         if (text.isEmpty())
             text = SystemErrorText(hr);
-        text = text.isEmpty() ? detail : text + QStringLiteral("\r\n") + detail;
+        // A cause may quote a file's own text; its line breaks become ours.
+        QString cause = detail;
+        cause.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        text = text.isEmpty() ? cause : text + u'\n' + cause;
     }
     text.truncate(int(maxChars) - 1);
     return text;
@@ -73,7 +76,7 @@ bool CComException::GetErrorMessage(QString& text, UINT maxChars, UINT* helpCont
         }
     }
 
-    const QString code = QString::asprintf("\r\nCode: 0x%08X", static_cast<unsigned>(m_hr));
+    const QString code = QString::asprintf("\nCode: 0x%08X", static_cast<unsigned>(m_hr));
     if (UINT(text.size() + code.size()) < maxChars)
         text += code;
     return true;

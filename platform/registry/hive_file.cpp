@@ -1,6 +1,9 @@
 #include "platform/registry/hive_file.h"
 
+#include "platform/registry/hive_cache.h"
 #include "platform/registry/hive_format.h"
+#include "platform/registry/hive_log.h"
+#include "platform/registry/hive_temporaries.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -57,19 +60,6 @@ int OpenFile(const QByteArray& path, int flags, mode_t mode = 0)
     return fd;
 }
 
-bool ReadAll(int fd, QByteArray* bytes)
-{
-    char buffer[16384];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return count == 0;
-        bytes->append(buffer, count);
-    }
-}
-
 bool WriteAll(int fd, QByteArrayView bytes)
 {
     while (!bytes.isEmpty()) {
@@ -83,45 +73,15 @@ bool WriteAll(int fd, QByteArrayView bytes)
     return true;
 }
 
-struct LoadedHive {
-    LSTATUS status = ERROR_SUCCESS;
-    HiveKey top;
-    bool damaged = false;
-    mode_t mode = kNewFileMode;
-};
-
-LoadedHive LoadHive(const QByteArray& path)
-{
-    LoadedHive loaded;
-    const FileDescriptor file(OpenFile(path, O_RDONLY));
-    if (!file.IsValid()) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            loaded.top = EmptyHive();
-        else
-            loaded.status = StatusFromErrno(errno, ERROR_READ_FAULT);
-        return loaded;
-    }
-    struct stat info;
-    QByteArray text;
-    if (::fstat(file.Get(), &info) != 0 || !ReadAll(file.Get(), &text)) {
-        loaded.status = StatusFromErrno(errno, ERROR_READ_FAULT);
-        return loaded;
-    }
-    loaded.mode = info.st_mode & 07777;
-    std::optional<HiveKey> parsed = ParseHive(text);
-    loaded.damaged = !parsed;
-    loaded.top = parsed ? std::move(*parsed) : EmptyHive();
-    return loaded;
-}
-
 bool PathTaken(const QByteArray& path)
 {
     struct stat info;
     return ::lstat(path.constData(), &info) == 0 || errno != ENOENT;
 }
 
-// Keeps a file that could not be parsed under a name of its own; the caller holds the lock,
-// so no other writer can take the name between the check and the rename.
+// Keeps a file that could not be used (or whatever stands in its place: a FIFO, a link to a
+// device) under a name of its own; the caller holds the lock, so no other writer can take
+// the name between the check and the rename.
 LSTATUS MoveAside(const QByteArray& hive)
 {
     const QByteArray stem = hive + ".damaged-" + QDateTime::currentDateTime().toString(u"yyyyMMdd-hhmmss").toLatin1();
@@ -130,12 +90,13 @@ LSTATUS MoveAside(const QByteArray& hive)
         aside = stem + '-' + QByteArray::number(counter);
     if (::rename(hive.constData(), aside.constData()) != 0)
         return StatusFromErrno(errno, ERROR_WRITE_FAULT);
+    qCWarning(lcHive).noquote() << "The settings file" << QFile::decodeName(hive) << "was kept as" << QFile::decodeName(aside);
     return ERROR_SUCCESS;
 }
 
 LSTATUS ReplaceHive(const QByteArray& hive, const QByteArray& folder, QByteArrayView text, mode_t mode)
 {
-    QByteArray temporary = hive + ".tmp-XXXXXX";
+    QByteArray temporary = TemporaryTemplate(hive);
     FileDescriptor file(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!file.IsValid())
         return StatusFromErrno(errno, ERROR_WRITE_FAULT);
@@ -153,9 +114,9 @@ LSTATUS ReplaceHive(const QByteArray& hive, const QByteArray& folder, QByteArray
 
 } // namespace
 
-LSTATUS ReadHive(const QString& hivePath, HiveKey* top)
+LSTATUS ReadHive(const QString& hivePath, std::shared_ptr<const HiveKey>* top)
 {
-    LoadedHive loaded = LoadHive(QFile::encodeName(hivePath));
+    LoadedHive loaded = LoadHive(hivePath);
     if (loaded.status == ERROR_SUCCESS)
         *top = std::move(loaded.top);
     return loaded.status;
@@ -178,11 +139,12 @@ LSTATUS ChangeHive(const QString& hivePath, const HiveChange& change)
     if (locked != 0)
         return StatusFromErrno(errno, ERROR_WRITE_FAULT);
 
-    LoadedHive loaded = LoadHive(hive);
+    const LoadedHive loaded = LoadHive(hivePath);
     if (loaded.status != ERROR_SUCCESS)
         return loaded.status;
+    HiveKey top = *loaded.top;
     bool modified = false;
-    const LSTATUS status = change(loaded.top, modified);
+    const LSTATUS status = change(top, modified);
     if (status != ERROR_SUCCESS || !modified)
         return status;
     if (loaded.damaged) {
@@ -190,5 +152,12 @@ LSTATUS ChangeHive(const QString& hivePath, const HiveChange& change)
         if (moved != ERROR_SUCCESS)
             return moved;
     }
-    return ReplaceHive(hive, QFile::encodeName(folder), SerializeHive(loaded.top), loaded.mode);
+    const QByteArray text = SerializeHive(top);
+    const mode_t mode = loaded.mode.value_or(kNewFileMode);
+    const LSTATUS replaced = ReplaceHive(hive, QFile::encodeName(folder), text, mode);
+    if (replaced != ERROR_SUCCESS)
+        return replaced;
+    RememberHive(hivePath, text, std::move(top), mode);
+    RemoveStaleTemporaries(hive);
+    return ERROR_SUCCESS;
 }

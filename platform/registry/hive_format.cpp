@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QStringView kHeader = u"Windows Registry Editor Version 5.00";
@@ -15,6 +17,9 @@ public:
         : m_lines(text.split(u'\n'))
     {
     }
+
+    // The 1-based number of the line Next gave last.
+    qsizetype LineNumber() const { return m_next; }
 
     bool Next(QString* line)
     {
@@ -182,6 +187,8 @@ bool ParseValueLine(QStringView line, LineReader& lines, HiveKey& key)
             return false;
         name = *quoted;
     }
+    if (!IsValidValueName(name))
+        return false;
     if (pos >= line.size() || line[pos] != u'=')
         return false;
     const std::optional<RegistryValue> value = ParseData(line.sliced(pos + 1), lines);
@@ -199,7 +206,7 @@ HiveKey* ParseKeyLine(QStringView line, HiveKey& top)
         return nullptr;
     const QStringView path = line.sliced(1, line.size() - 2);
     // "[-path]" would delete the key on import; a hive never holds that.
-    if (path.startsWith(u'-'))
+    if (path.startsWith(u'-') || path.count(u'\\') >= kMaxKeyDepth)
         return nullptr;
     HiveKey* key = &top;
     for (QStringView component : path.split(u'\\')) {
@@ -286,22 +293,34 @@ void AppendValue(QString& out, const HiveValue& entry)
     out += u'\n';
 }
 
-void AppendKey(QString& out, const HiveKey& key, const QString& path)
+// A key without values that has subkeys needs no section: the sections of its subkeys make
+// it, in its place. So every path is written once and the text grows with the tree, not
+// with the depth times the length of its paths.
+void AppendKey(QString& out, const HiveKey& key, QString& path)
 {
-    out += u'[';
-    out += path;
-    out += u"]\n";
-    for (const HiveValue& entry : key.values)
-        AppendValue(out, entry);
-    out += u'\n';
-    for (const HiveKey& subkey : key.subkeys)
-        AppendKey(out, subkey, path + u'\\' + subkey.name);
+    if (!key.Values().empty() || key.Subkeys().empty()) {
+        out += u'[';
+        out += path;
+        out += u"]\n";
+        for (const HiveValue& entry : key.Values())
+            AppendValue(out, entry);
+        out += u'\n';
+    }
+    const qsizetype length = path.size();
+    for (const HiveKey& subkey : key.Subkeys()) {
+        path += u'\\';
+        path += subkey.Name();
+        AppendKey(out, subkey, path);
+        path.truncate(length);
+    }
 }
 
 } // namespace
 
-std::optional<HiveKey> ParseHive(QByteArrayView bytes)
+std::optional<HiveKey> ParseHive(QByteArrayView bytes, qsizetype* failedLine)
 {
+    if (failedLine)
+        *failedLine = 0;
     if (bytes.startsWith(kUtf8Bom))
         bytes = bytes.sliced(kUtf8Bom.size());
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -310,9 +329,14 @@ std::optional<HiveKey> ParseHive(QByteArrayView bytes)
         return std::nullopt;
 
     LineReader lines(text);
+    const auto failed = [&]() -> std::optional<HiveKey> {
+        if (failedLine)
+            *failedLine = std::max<qsizetype>(lines.LineNumber(), 1);
+        return std::nullopt;
+    };
     QString line;
     if (!lines.Next(&line) || line != kHeader)
-        return std::nullopt;
+        return failed();
     HiveKey top = EmptyHive();
     HiveKey* current = nullptr;
     while (lines.Next(&line)) {
@@ -321,9 +345,9 @@ std::optional<HiveKey> ParseHive(QByteArrayView bytes)
         if (line.startsWith(u'[')) {
             current = ParseKeyLine(line, top);
             if (!current)
-                return std::nullopt;
+                return failed();
         } else if (!current || !ParseValueLine(line, lines, *current)) {
-            return std::nullopt;
+            return failed();
         }
     }
     return top;
@@ -333,7 +357,9 @@ QByteArray SerializeHive(const HiveKey& top)
 {
     QString out = kHeader.toString();
     out += u"\n\n";
-    for (const HiveKey& root : top.subkeys)
-        AppendKey(out, root, root.name);
+    for (const HiveKey& root : top.Subkeys()) {
+        QString path = root.Name();
+        AppendKey(out, root, path);
+    }
     return out.toUtf8();
 }

@@ -18,6 +18,7 @@
 
 #include <optional>
 
-// The tree the text describes, or nothing when any line of it is malformed.
-std::optional<HiveKey> ParseHive(QByteArrayView text);
+// The tree the text describes, or nothing when any line of it is malformed. `failedLine`
+// receives the 1-based number of the first bad line, or 0 when the text is not UTF-8.
+std::optional<HiveKey> ParseHive(QByteArrayView text, qsizetype* failedLine = nullptr);
 QByteArray SerializeHive(const HiveKey& top);

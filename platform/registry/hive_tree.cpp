@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+namespace {
+
+QString SubkeyIndexName(QStringView name)
+{
+    return name.toString().toCaseFolded();
+}
+
+} // namespace
+
+HiveKey::HiveKey(QString name)
+    : m_name(std::move(name))
+{
+}
+
 const HiveKey* HiveKey::FindSubkey(QStringView subkeyName) const
 {
-    const auto found = std::ranges::find_if(subkeys, [&](const HiveKey& subkey) {
-        return subkey.name.compare(subkeyName, Qt::CaseInsensitive) == 0;
-    });
-    return found == subkeys.end() ? nullptr : &*found;
+    const auto found = m_subkeyIndex.constFind(SubkeyIndexName(subkeyName));
+    return found == m_subkeyIndex.cend() ? nullptr : &m_subkeys[size_t(*found)];
 }
 
 HiveKey* HiveKey::FindSubkey(QStringView subkeyName)
@@ -19,13 +31,14 @@ HiveKey& HiveKey::FindOrAddSubkey(const QString& subkeyName)
 {
     if (HiveKey* existing = FindSubkey(subkeyName))
         return *existing;
-    return subkeys.emplace_back(HiveKey { subkeyName, {}, {} });
+    m_subkeyIndex.insert(SubkeyIndexName(subkeyName), qsizetype(m_subkeys.size()));
+    return m_subkeys.emplace_back(subkeyName);
 }
 
 const HiveValue* HiveKey::FindValue(QStringView valueName) const
 {
-    const auto found = std::ranges::find_if(values, [&](const HiveValue& entry) { return entry.name == valueName; });
-    return found == values.end() ? nullptr : &*found;
+    const auto found = m_valueIndex.constFind(valueName.toString());
+    return found == m_valueIndex.cend() ? nullptr : &m_values[size_t(*found)];
 }
 
 bool HiveKey::SetValue(const QString& valueName, const RegistryValue& value)
@@ -36,13 +49,24 @@ bool HiveKey::SetValue(const QString& valueName, const RegistryValue& value)
         existing->value = value;
         return true;
     }
-    values.push_back({ valueName, value });
+    m_valueIndex.insert(valueName, qsizetype(m_values.size()));
+    m_values.push_back({ valueName, value });
     return true;
 }
 
 bool HiveKey::RemoveValue(QStringView valueName)
 {
-    return std::erase_if(values, [&](const HiveValue& entry) { return entry.name == valueName; }) > 0;
+    const auto found = m_valueIndex.constFind(valueName.toString());
+    if (found == m_valueIndex.cend())
+        return false;
+    const qsizetype removed = *found;
+    m_valueIndex.erase(found);
+    m_values.erase(m_values.begin() + removed);
+    for (qsizetype& position : m_valueIndex) {
+        if (position > removed)
+            --position;
+    }
+    return true;
 }
 
 HiveKey EmptyHive()
@@ -70,6 +94,11 @@ HiveKey* FindKey(HiveKey& top, const QStringList& path)
 
 bool IsValidKeyName(QStringView name)
 {
-    return !name.isEmpty()
+    return !name.isEmpty() && name.size() <= kMaxKeyNameLength
         && std::ranges::none_of(name, [](QChar c) { return c == u'\\' || c.category() == QChar::Other_Control; });
+}
+
+bool IsValidValueName(QStringView name)
+{
+    return name.size() <= kMaxValueNameLength;
 }

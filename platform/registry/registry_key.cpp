@@ -3,7 +3,7 @@
 #include "platform/registry/hive_file.h"
 
 // Where a key lives: the hive file it was opened in and its path from the root, spelled as
-// stored. It is all a key holds; every call reads the file anew.
+// stored. It is all a key holds; every call looks at the file anew.
 struct RegistryKey::Location {
     QString hivePath;
     QStringList path;
@@ -23,10 +23,11 @@ LSTATUS CheckAccess(bool open, REGSAM granted, REGSAM needed)
 }
 
 // Reads the hive; *key is the key at `path`, or null when the file no longer holds it.
-LSTATUS ReadKey(const QString& hivePath, const QStringList& path, HiveKey* top, const HiveKey** key)
+LSTATUS ReadKey(const QString& hivePath, const QStringList& path, std::shared_ptr<const HiveKey>* top,
+                const HiveKey** key)
 {
     const LSTATUS status = ReadHive(hivePath, top);
-    *key = status == ERROR_SUCCESS ? FindKey(*top, path) : nullptr;
+    *key = status == ERROR_SUCCESS ? FindKey(**top, path) : nullptr;
     return status;
 }
 
@@ -70,7 +71,7 @@ LSTATUS RegistryKey::Open(const RegistryKey& parent, const QString& name, REGSAM
     if (!IsValidKeyName(name))
         return ERROR_INVALID_PARAMETER;
 
-    HiveKey top;
+    std::shared_ptr<const HiveKey> top;
     const HiveKey* parentKey = nullptr;
     const LSTATUS status = ReadKey(parentLocation->hivePath, parentLocation->path, &top, &parentKey);
     if (status != ERROR_SUCCESS)
@@ -78,7 +79,7 @@ LSTATUS RegistryKey::Open(const RegistryKey& parent, const QString& name, REGSAM
     const HiveKey* key = parentKey ? parentKey->FindSubkey(name) : nullptr;
     if (!key)
         return ERROR_FILE_NOT_FOUND;
-    m_location = std::make_shared<const Location>(parentLocation->Child(key->name));
+    m_location = std::make_shared<const Location>(parentLocation->Child(key->Name()));
     m_access = access;
     return ERROR_SUCCESS;
 }
@@ -93,11 +94,13 @@ LSTATUS RegistryKey::Create(const RegistryKey& parent, const QString& name, REGS
         return opened;
     if (!(parentAccess & KEY_CREATE_SUB_KEY))
         return ERROR_ACCESS_DENIED;
+    if (parentLocation->path.size() >= kMaxKeyDepth)
+        return ERROR_INVALID_PARAMETER;
 
     QString storedName;
     const auto addSubkey = [&](HiveKey& parentKey, bool& modified) {
         modified = !parentKey.FindSubkey(name);
-        storedName = parentKey.FindOrAddSubkey(name).name;
+        storedName = parentKey.FindOrAddSubkey(name).Name();
         return ERROR_SUCCESS;
     };
     const LSTATUS status = ChangeKey(parentLocation->hivePath, parentLocation->path, addSubkey);
@@ -123,7 +126,7 @@ LSTATUS RegistryKey::QueryValue(const QString& name, RegistryValue* value) const
 {
     if (const LSTATUS allowed = CheckAccess(IsOpen(), m_access, KEY_QUERY_VALUE); allowed != ERROR_SUCCESS)
         return allowed;
-    HiveKey top;
+    std::shared_ptr<const HiveKey> top;
     const HiveKey* key = nullptr;
     if (const LSTATUS status = ReadKey(m_location->hivePath, m_location->path, &top, &key); status != ERROR_SUCCESS)
         return status;
@@ -139,6 +142,8 @@ LSTATUS RegistryKey::SetValue(const QString& name, const RegistryValue& value)
 {
     if (const LSTATUS allowed = CheckAccess(IsOpen(), m_access, KEY_SET_VALUE); allowed != ERROR_SUCCESS)
         return allowed;
+    if (!IsValidValueName(name))
+        return ERROR_INVALID_PARAMETER;
     return ChangeKey(m_location->hivePath, m_location->path, [&](HiveKey& key, bool& modified) {
         modified = key.SetValue(name, value);
         return ERROR_SUCCESS;
@@ -158,14 +163,14 @@ LSTATUS RegistryKey::DeleteValue(const QString& name)
 LSTATUS RegistryKey::EnumValue(DWORD index, QString* name, int maxNameLength) const
 {
     return EnumName(KEY_QUERY_VALUE, index, name, maxNameLength, [](const HiveKey& key, DWORD at) -> const QString* {
-        return at < key.values.size() ? &key.values[at].name : nullptr;
+        return at < key.Values().size() ? &key.Values()[at].name : nullptr;
     });
 }
 
 LSTATUS RegistryKey::EnumKey(DWORD index, QString* name, int maxNameLength) const
 {
     return EnumName(KEY_ENUMERATE_SUB_KEYS, index, name, maxNameLength, [](const HiveKey& key, DWORD at) -> const QString* {
-        return at < key.subkeys.size() ? &key.subkeys[at].name : nullptr;
+        return at < key.Subkeys().size() ? &key.Subkeys()[at].Name() : nullptr;
     });
 }
 
@@ -174,7 +179,7 @@ LSTATUS RegistryKey::EnumName(REGSAM needed, DWORD index, QString* name, int max
 {
     if (const LSTATUS allowed = CheckAccess(IsOpen(), m_access, needed); allowed != ERROR_SUCCESS)
         return allowed;
-    HiveKey top;
+    std::shared_ptr<const HiveKey> top;
     const HiveKey* key = nullptr;
     if (const LSTATUS status = ReadKey(m_location->hivePath, m_location->path, &top, &key); status != ERROR_SUCCESS)
         return status;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <gsf/gsf-infile-impl.h>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
@@ -10,6 +11,7 @@
 #include <gsf/gsf-utils.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -31,6 +33,23 @@ bool HasSignature(const QString& path)
     const QByteArray head = file.read(kSignature.size());
     return head.size() == qsizetype(kSignature.size())
         && std::equal(kSignature.begin(), kSignature.end(), reinterpret_cast<const unsigned char*>(head.constData()));
+}
+
+// The named child of the storage's top level. gsf_infile_child_by_name prints a warning
+// on the console for a damaged one; the storage's own call hands its error to us instead.
+GsfInput* OpenChild(GsfInfile* storage, const char* name)
+{
+    const int count = gsf_infile_num_children(storage);
+    for (int i = 0; i < count; ++i) {
+        const char* childName = gsf_infile_name_by_index(storage, i);
+        if (!childName || std::strcmp(childName, name) != 0)
+            continue;
+        GError* error = nullptr;
+        GsfInput* child = GSF_INFILE_CLASS(G_OBJECT_GET_CLASS(storage))->child_by_index(storage, i, &error);
+        g_clear_error(&error);
+        return child;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -69,7 +88,7 @@ CompoundStream ReadCompoundFileStream(const QString& path, const char* streamNam
         result.status = CompoundFileStatus::NotCompoundFile;
         return result;
     }
-    GObjectPtr<GsfInput> stream(gsf_infile_child_by_name(storage.get(), streamName));
+    GObjectPtr<GsfInput> stream(OpenChild(storage.get(), streamName));
     if (!stream) {
         result.status = CompoundFileStatus::NoSuchStream;
         return result;

@@ -21,6 +21,13 @@ struct BrantlowVideoRenderer {
     GstClockTime dropTarget; // of the seek whose flushes carry dropSeqnum
     guint32 dropSeqnum;
     GstClockTime dropUntil; // cleared by the first frame that is not dropped
+    // While dropping: the latest frame that starts at or before the target. Whether it
+    // covers the target only the next frame's start (or the end of the stream) tells.
+    GstBuffer* held;
+    // The frame being let go because the one after it came, and where that one starts.
+    GstBuffer* released;
+    GstClockTime releasedNext;
+    GstClockTime shownNext; // of the frame shown; NONE where not known
     GstCaps* caps;
     GstVideoInfo info;
 };
@@ -43,6 +50,9 @@ constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV1
 
 GstStaticPadTemplate g_sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(kSinkCaps));
 
+GST_DEBUG_CATEGORY_STATIC(rendererDebug);
+#define GST_CAT_DEFAULT rendererDebug
+
 GstClockTime StreamTime(BrantlowVideoRenderer* self, GstClockTime timestamp)
 {
     GstBaseSink* sink = GST_BASE_SINK(self);
@@ -52,16 +62,55 @@ GstClockTime StreamTime(BrantlowVideoRenderer* self, GstClockTime timestamp)
     return time;
 }
 
-GstClockTime FrameDuration(BrantlowVideoRenderer* self, GstBuffer* buffer)
+// Lets the held frame go on to the renderer, from the streaming thread that holds the pad's
+// stream lock; `next` is where the frame after it starts. A paused renderer prerolls it and
+// keeps the thread here until it plays or is flushed.
+GstFlowReturn ReleaseHeld(BrantlowVideoRenderer* self, GstPad* pad, GstClockTime next)
 {
-    if (GST_BUFFER_DURATION_IS_VALID(buffer))
-        return GST_BUFFER_DURATION(buffer);
-    if (self->info.fps_n > 0)
-        return gst_util_uint64_scale_int(GST_SECOND, self->info.fps_d, self->info.fps_n);
-    return 0;
+    g_mutex_lock(&self->mutex);
+    GstBuffer* held = std::exchange(self->held, nullptr);
+    if (held)
+        self->dropUntil = GST_CLOCK_TIME_NONE;
+    self->released = held;
+    self->releasedNext = next;
+    g_mutex_unlock(&self->mutex);
+    const GstFlowReturn flow = held ? gst_pad_chain(pad, held) : GST_FLOW_OK;
+    // Buffers come again from their pool: only the one being let go may match.
+    g_mutex_lock(&self->mutex);
+    self->released = nullptr;
+    g_mutex_unlock(&self->mutex);
+    return flow;
 }
 
-GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
+bool EndsTheHeldFrame(GstEvent* event)
+{
+    switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_EOS:
+    case GST_EVENT_SEGMENT_DONE:
+    case GST_EVENT_STREAM_GROUP_DONE:
+    case GST_EVENT_SEGMENT:
+    case GST_EVENT_CAPS:
+    case GST_EVENT_STREAM_START:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ForgetHeld(BrantlowVideoRenderer* self)
+{
+    g_mutex_lock(&self->mutex);
+    GstBuffer* held = std::exchange(self->held, nullptr);
+    g_mutex_unlock(&self->mutex);
+    if (held)
+        gst_buffer_unref(held);
+}
+
+// The frame that covers the target is the latest that starts at or before it, by the stamps:
+// decoders give frames their nominal length, which containers with millisecond stamps or a
+// variable rate do not keep to. So each such frame is held until the next one shows whether
+// it starts past the target, or the stream ends.
+GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     BrantlowVideoRenderer* self = Cast(data);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_FLUSH) {
@@ -82,28 +131,50 @@ GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
             self->dropUntil = self->dropTarget;
             g_mutex_unlock(&self->mutex);
         }
+        ForgetHeld(self);
+        return GST_PAD_PROBE_OK;
+    }
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+        // The end of the stream (or of its segment, or its format) ends the held frame too;
+        // tags and the like between frames do not.
+        if (EndsTheHeldFrame(GST_PAD_PROBE_INFO_EVENT(info)))
+            ReleaseHeld(self, pad, GST_CLOCK_TIME_NONE);
         return GST_PAD_PROBE_OK;
     }
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     g_mutex_lock(&self->mutex);
     const GstClockTime dropUntil = self->dropUntil;
     g_mutex_unlock(&self->mutex);
-    if (dropUntil == GST_CLOCK_TIME_NONE || !GST_BUFFER_PTS_IS_VALID(buffer))
+    if (dropUntil == GST_CLOCK_TIME_NONE)
         return GST_PAD_PROBE_OK;
 
-    const GstClockTime start = StreamTime(self, GST_BUFFER_PTS(buffer));
-    if (start != GST_CLOCK_TIME_NONE && start + FrameDuration(self, buffer) <= dropUntil)
+    const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
+    if (start != GST_CLOCK_TIME_NONE && start <= dropUntil) {
+        GST_LOG_OBJECT(self, "holds the frame at %" GST_TIME_FORMAT " back until one past %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
+        g_mutex_lock(&self->mutex);
+        GstBuffer* earlier = std::exchange(self->held, gst_buffer_ref(buffer));
+        g_mutex_unlock(&self->mutex);
+        if (earlier)
+            gst_buffer_unref(earlier);
         return GST_PAD_PROBE_DROP;
+    }
     g_mutex_lock(&self->mutex);
     self->dropUntil = GST_CLOCK_TIME_NONE;
     g_mutex_unlock(&self->mutex);
-    return GST_PAD_PROBE_OK;
+    const GstFlowReturn flow = ReleaseHeld(self, pad, start);
+    if (flow == GST_FLOW_OK)
+        return GST_PAD_PROBE_OK;
+    // Flushed while the held frame waited in the renderer: this one goes too.
+    gst_buffer_unref(buffer);
+    GST_PAD_PROBE_INFO_FLOW_RETURN(info) = flow;
+    return GST_PAD_PROBE_HANDLED;
 }
 
 gboolean SetCaps(GstBaseSink* sink, GstCaps* caps)
 {
     BrantlowVideoRenderer* self = Cast(sink);
     GstVideoInfo info;
+    GST_DEBUG_OBJECT(self, "caps %" GST_PTR_FORMAT, static_cast<gpointer>(caps));
     if (!gst_video_info_from_caps(&info, caps))
         return FALSE;
     g_mutex_lock(&self->mutex);
@@ -144,8 +215,10 @@ gboolean ProposeAllocation(GstBaseSink*, GstQuery* query)
 GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
 {
     BrantlowVideoRenderer* self = Cast(videoSink);
+    GST_LOG_OBJECT(self, "shows the frame at %" GST_TIME_FORMAT, GST_TIME_ARGS(GST_BUFFER_PTS(buffer)));
     g_mutex_lock(&self->mutex);
     GstSample* sample = gst_sample_new(buffer, self->caps, &GST_BASE_SINK(self)->segment, nullptr);
+    self->shownNext = buffer == self->released ? self->releasedNext : GST_CLOCK_TIME_NONE;
     if (self->lastSample)
         gst_sample_unref(self->lastSample);
     self->lastSample = sample;
@@ -160,6 +233,8 @@ void Finalize(GObject* object)
     BrantlowVideoRenderer* self = Cast(object);
     if (self->lastSample)
         gst_sample_unref(self->lastSample);
+    if (self->held)
+        gst_buffer_unref(self->held);
     gst_caps_replace(&self->caps, nullptr);
     g_mutex_clear(&self->mutex);
     g_cond_clear(&self->frameShown);
@@ -169,6 +244,7 @@ void Finalize(GObject* object)
 void ClassInit(gpointer klass, gpointer)
 {
     g_parentClass = static_cast<GstVideoSinkClass*>(g_type_class_peek_parent(klass));
+    GST_DEBUG_CATEGORY_INIT(rendererDebug, "brantlow-renderer", 0, "the player's video renderer");
     G_OBJECT_CLASS(klass)->finalize = Finalize;
     GstElementClass* elementClass = GST_ELEMENT_CLASS(klass);
     gst_element_class_add_static_pad_template(elementClass, &g_sinkTemplate);
@@ -191,10 +267,14 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->dropTarget = GST_CLOCK_TIME_NONE;
     self->dropSeqnum = GST_SEQNUM_INVALID;
     self->dropUntil = GST_CLOCK_TIME_NONE;
+    self->held = nullptr;
+    self->released = nullptr;
+    self->releasedNext = GST_CLOCK_TIME_NONE;
+    self->shownNext = GST_CLOCK_TIME_NONE;
     self->caps = nullptr;
     gst_video_info_init(&self->info);
     GstPad* pad = GST_BASE_SINK_PAD(self);
-    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH), DropEarlyFrames, self, nullptr);
+    gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), DropEarlyFrames, self, nullptr);
 }
 
 gboolean PluginInit(GstPlugin* plugin)
@@ -249,6 +329,12 @@ VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
         times.duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
     }
     gst_sample_unref(sample);
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    const GstClockTime next = self->shownNext;
+    g_mutex_unlock(&self->mutex);
+    if (times.start != GST_CLOCK_TIME_NONE)
+        times.next = next != GST_CLOCK_TIME_NONE && next > times.start ? next : times.start + times.duration;
     return times;
 }
 
@@ -296,6 +382,7 @@ void VideoRendererInterruptWaits(GstElement* renderer)
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime)
 {
     BrantlowVideoRenderer* self = Cast(renderer);
+    GST_DEBUG_OBJECT(self, "drops the frames before %" GST_TIME_FORMAT " after the next flush", GST_TIME_ARGS(streamTime));
     g_mutex_lock(&self->mutex);
     self->pendingDrop = streamTime;
     g_mutex_unlock(&self->mutex);

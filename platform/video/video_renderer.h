@@ -1,7 +1,7 @@
 #pragma once
 // The player's own video sink element ("brantlowvideosink"). It keeps the last frame it
 // rendered or prerolled, which the video window shows and tests read, and can drop the
-// frames that end before a time for demuxers that do not seek exactly. Registered inside
+// frames before the one that covers a time, for seeks that start early. Registered inside
 // the process; no plugin file exists.
 
 #include <gst/gst.h>
@@ -23,6 +23,9 @@ struct VideoFrameTimes {
     GstClockTime start = GST_CLOCK_TIME_NONE;       // stream time
     GstClockTime duration = 0;
     GstClockTime runningTime = GST_CLOCK_TIME_NONE;
+    // Where the next frame starts: its own stamp where the renderer has seen it (a frame
+    // found by dropping), else start + duration.
+    GstClockTime next = GST_CLOCK_TIME_NONE;
 };
 VideoFrameTimes VideoRendererShownFrame(GstElement* renderer);
 
@@ -37,6 +40,7 @@ bool VideoRendererWaitForFrame(GstElement* renderer, std::uint64_t count, int ti
 void VideoRendererInterruptWaits(GstElement* renderer);
 
 // After the next flush (the one of the seek about to be sent), and after every further flush
-// of that seek, drops every frame whose end lies at or before `streamTime`; the first frame
-// that covers it passes and ends the dropping, as does the flush of any other seek.
+// of that seek, drops every frame before the one that covers `streamTime`: the latest that
+// starts at or before it, which passes once the next frame (starting past it) or the end of
+// the stream comes. That ends the dropping, as does the flush of any other seek.
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime);

@@ -140,7 +140,9 @@ TEST_F(MainDlgTest, OneBarDrivesBothViewsToTheSameFrame)
         Key(Qt::Key_Right);
     EXPECT_TRUE(WaitFor([&]() { return ShownFrame(main.GetView(0)) == 29 && ShownFrame(main.GetView(1)) == 29; }));
     Key(Qt::Key_Space);
-    QTest::qWait(300);
+    // Pause once both play: on a loaded machine the start alone can take longer than any
+    // fixed wait.
+    EXPECT_TRUE(WaitFor([&]() { return ShownFrame(main.GetView(0)) > 29 && ShownFrame(main.GetView(1)) > 29; }));
     Key(Qt::Key_Space);
     EXPECT_TRUE(WaitFor([&]() {
         const int first = ShownFrame(main.GetView(0));

@@ -40,8 +40,8 @@ QString RenderFailure(const QString& path, HRESULT expected)
 TEST(BadInput, MissingFile)
 {
     const QString text = RenderFailure("/nonexistent/folder/clip.mp4", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(text.startsWith("The system cannot find the file specified.\r\n")) << qPrintable(text);
-    EXPECT_TRUE(text.endsWith("\r\nCode: 0x80070002")) << qPrintable(text);
+    EXPECT_TRUE(text.startsWith("The system cannot find the file specified.\n")) << qPrintable(text);
+    EXPECT_TRUE(text.endsWith("\nCode: 0x80070002")) << qPrintable(text);
 }
 
 TEST(BadInput, FileThatIsNotMedia)
@@ -52,7 +52,7 @@ TEST(BadInput, FileThatIsNotMedia)
     notes.write(QByteArray("These are the coach's notes, not a video.\n").repeated(200));
     notes.close();
     const QString text = RenderFailure(notes.fileName(), VFW_E_UNKNOWN_FILE_TYPE);
-    EXPECT_TRUE(text.startsWith("The media type of this file is not recognized.\r\n")) << qPrintable(text);
+    EXPECT_TRUE(text.startsWith("The media type of this file is not recognized.\n")) << qPrintable(text);
 }
 
 TEST(BadInput, TruncatedFileWithoutItsIndex)
@@ -60,7 +60,7 @@ TEST(BadInput, TruncatedFileWithoutItsIndex)
     // MP4 keeps its index at the end: cut off, nothing can be played.
     const QString cut = TruncatedCopy(TestClip(DefaultClip(ClipFormat::Mp4H264)), 0.6);
     const QString text = RenderFailure(cut, VFW_E_INVALID_FILE_FORMAT);
-    EXPECT_TRUE(text.startsWith("The file format is invalid.\r\n")) << qPrintable(text);
+    EXPECT_TRUE(text.startsWith("The file format is invalid.\n")) << qPrintable(text);
 }
 
 struct CutRow {
@@ -104,9 +104,9 @@ TEST(BadInput, MissingDecoderNamesTheCodecAndThePackage)
     const QString path = TestClip(videoOnly);
     CHiddenDecoders hidden("video/mpeg, mpegversion=(int)4, systemstream=(boolean)false");
     EXPECT_EQ(RenderFailure(path, VFW_E_UNSUPPORTED_STREAM).toStdString(),
-        "Cannot play back the file. The format is not supported.\r\n"
-        "The DivX MPEG-4 Version 4 decoder is not installed.\r\n"
-        "Install the package gstreamer1.0-libav to play it.\r\n"
+        "Cannot play back the file. The format is not supported.\n"
+        "The DivX MPEG-4 Version 4 decoder is not installed.\n"
+        "Install the package gstreamer1.0-libav to play it.\n"
         "Code: 0x80040265");
 }
 
@@ -145,7 +145,7 @@ TEST(BadInput, MissingDecoderReportedAfterTheErrorIsStillNamed)
         EXPECT_EQ(e.Error(), VFW_E_UNSUPPORTED_STREAM);
         QString text;
         EXPECT_TRUE(e.GetErrorMessage(text, 2048));
-        EXPECT_TRUE(text.contains("The DivX MPEG-4 Version 4 decoder is not installed.\r\n")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("The DivX MPEG-4 Version 4 decoder is not installed.\n")) << qPrintable(text);
     }
 }
 

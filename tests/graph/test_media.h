@@ -7,7 +7,27 @@
 
 #include <gst/gst.h>
 
-enum class ClipFormat { Mp4H264, AviH264Mp3, AviMpeg4Mp2, MpegPs, WebmVp8, DvAvi };
+#include <vector>
+
+enum class ClipFormat {
+    Mp4H264,
+    AviH264Mp3,
+    AviMpeg4Mp2,
+    MpegPs,
+    WebmVp8,
+    DvAvi,
+    // Files as cameras, phones and archives write them.
+    M2tsInterlaced, // camcorder: interlaced H.264 and AC-3 in 192-byte packets, picture from 1.5 s
+    Dv,             // raw DV with PCM sound
+    Vob,            // DVD: interlaced MPEG-2 and AC-3 in a program stream
+    MovRotated,     // phone, portrait: stored landscape, rotation 90 in the track matrix
+    Mp4Variable,    // phone: frames 16.7, 33.3 and 50 ms apart, 60 frames a second in the stream
+    MkvOffset,      // Matroska, first frame at 21 ms
+    Mp4TenBit,      // 10-bit H.264
+    Flv,            // millisecond stamps at 29.97 frames a second
+    AsfWmv,         // millisecond stamps, no frame rate in the caps
+    ThreeGp,        // old phone: H.263 and AMR
+};
 
 // The default rate of the clips and its frame time.
 inline constexpr int kClipFps = 25;
@@ -33,8 +53,13 @@ struct ClipRequest {
 // frames carry exactly these.
 GstClockTime FrameStart(FrameRate rate, int number);
 
-// The default clip of a format (DV in its only size, 720 x 576 at 25 frames a second,
-// without audio).
+// Where frame `number` of the clip starts, counted from its first frame: FrameStart at the
+// clip's rate, or the uneven spacing of a variable-rate clip. Containers with coarser stamps
+// round these (see ProbeClip).
+GstClockTime ClipFrameStart(const ClipRequest& request, int number);
+
+// The default clip of a format: the size, rate and length such files have (DV and DVD at
+// 720 x 576, 25 frames a second; the AVI with DV without audio).
 ClipRequest DefaultClip(ClipFormat format);
 const char* FormatName(ClipFormat format);
 
@@ -47,3 +72,14 @@ QString TruncatedCopy(const QString& source, double fraction);
 
 // The frame number drawn into the frame, or -1 when the squares cannot be read.
 int ReadFrameNumber(GstSample* sample);
+
+// What a plain decoding pipeline finds in a file: every picture's stamp as the demuxer gives
+// it (before any seek) and its number, read upright (the orientation tag applied).
+struct ClipFacts {
+    std::vector<GstClockTime> starts;
+    std::vector<int> numbers;
+    QString decodedCaps;  // the video decoder's output
+    QString orientation;  // the image-orientation tag, empty without one
+    bool audio = false;
+};
+ClipFacts ProbeClip(const QString& path);

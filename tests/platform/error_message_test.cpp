@@ -43,20 +43,22 @@ TEST_P(ErrorMessage, ComposesTextAndCodeLine)
 
 INSTANTIATE_TEST_SUITE_P(Table, ErrorMessage, ::testing::Values(
     MessageRow { "RuntimeText", VFW_E_UNKNOWN_FILE_TYPE, {}, 2048, true,
-        "The media type of this file is not recognized.\r\nCode: 0x80040240" },
+        "The media type of this file is not recognized.\nCode: 0x80040240" },
     MessageRow { "RuntimeTextWithCause", VFW_E_INVALID_FILE_FORMAT, "Stream ends early.", 2048, true,
-        "The file format is invalid.\r\nStream ends early.\r\nCode: 0x8004022F" },
+        "The file format is invalid.\nStream ends early.\nCode: 0x8004022F" },
     MessageRow { "CauseAfterSystemText", E_FAIL, "Internal data stream error.", 2048, true,
-        "Unspecified error\r\nInternal data stream error.\r\nCode: 0x80004005" },
+        "Unspecified error\nInternal data stream error.\nCode: 0x80004005" },
     MessageRow { "CauseAlone", static_cast<HRESULT>(0x80041234u), "Internal data stream error.", 2048, true,
-        "Internal data stream error.\r\nCode: 0x80041234" },
-    MessageRow { "SystemText", E_NOINTERFACE, {}, 2048, true, "No such interface supported\r\nCode: 0x80004002" },
+        "Internal data stream error.\nCode: 0x80041234" },
+    MessageRow { "CauseLineBreaksBecomeLineFeeds", VFW_E_INVALID_FILE_FORMAT, "first\r\nsecond\rthird", 2048, true,
+        "The file format is invalid.\nfirst\nsecond\nthird\nCode: 0x8004022F" },
+    MessageRow { "SystemText", E_NOINTERFACE, {}, 2048, true, "No such interface supported\nCode: 0x80004002" },
     MessageRow { "Win32Code", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), {}, 2048, true,
-        "The system cannot find the file specified.\r\nCode: 0x80070002" },
-    MessageRow { "DispatchNumber", static_cast<HRESULT>(0x80040205u), {}, 2048, true, "IDispatch error #5\r\nCode: 0x80040205" },
+        "The system cannot find the file specified.\nCode: 0x80070002" },
+    MessageRow { "DispatchNumber", static_cast<HRESULT>(0x80040205u), {}, 2048, true, "IDispatch error #5\nCode: 0x80040205" },
     MessageRow { "DispatchBaseIsTheRuntimesInvalidMediaType", static_cast<HRESULT>(0x80040200u), {}, 2048, true,
-        "An invalid media type was specified.\r\nCode: 0x80040200" },
-    MessageRow { "UnknownCode", static_cast<HRESULT>(0x8123ABCDu), {}, 2048, true, "Unknown error 0x8123ABCD\r\nCode: 0x8123ABCD" },
+        "An invalid media type was specified.\nCode: 0x80040200" },
+    MessageRow { "UnknownCode", static_cast<HRESULT>(0x8123ABCDu), {}, 2048, true, "Unknown error 0x8123ABCD\nCode: 0x8123ABCD" },
     MessageRow { "CodeLineDroppedWhenItDoesNotFit", E_POINTER, {}, 20, true, "Invalid pointer" },
     MessageRow { "SmallBufferWithoutSystemText", static_cast<HRESULT>(0x80040205u), {}, 20, false, {} },
     MessageRow { "SystemTextTooLongForBuffer", E_OUTOFMEMORY, {}, 20, false, {} },
@@ -70,13 +72,14 @@ TEST(ErrorMessageLanguage, GermanTextsCarryTheSameCodeLine)
     QString text;
     EXPECT_TRUE(CComException(VFW_E_UNKNOWN_FILE_TYPE).GetErrorMessage(text, 2048));
     SetThreadLocale(kLcidEnglishUs);
-    EXPECT_EQ(text, "Der Medientyp dieser Datei wurde nicht erkannt.\r\nCode: 0x80040240");
+    EXPECT_EQ(text, "Der Medientyp dieser Datei wurde nicht erkannt.\nCode: 0x80040240");
 }
 
 // Every code the system raises itself, with or without a cause of its own.
 const HRESULT kRaisedCodes[] = {
     E_NOTIMPL, E_NOINTERFACE, E_POINTER, E_FAIL, E_UNEXPECTED, E_ACCESSDENIED, E_OUTOFMEMORY, E_INVALIDARG,
-    HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_TIMEOUT), CLASS_E_NOAGGREGATION,
+    HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), HRESULT_FROM_WIN32(ERROR_TIMEOUT), HRESULT_FROM_WIN32(ERROR_OPEN_FAILED),
+    CLASS_E_NOAGGREGATION,
     STG_E_INVALIDFUNCTION, STG_E_FILENOTFOUND, STG_E_INVALIDPOINTER, STG_E_READFAULT, STG_E_FILEALREADYEXISTS,
     VFW_E_INVALIDMEDIATYPE, VFW_E_ALREADY_CONNECTED, VFW_E_NOT_CONNECTED, VFW_E_CANNOT_CONNECT, VFW_E_CANNOT_RENDER,
     VFW_E_WRONG_STATE, VFW_E_TIMEOUT, VFW_E_INVALID_FILE_FORMAT, VFW_E_UNKNOWN_FILE_TYPE,
@@ -108,7 +111,7 @@ TEST(ComException, IsCaughtAsTheBaseByReference)
         const auto* com = dynamic_cast<const CComException*>(&e);
         ASSERT_NE(com, nullptr);
         EXPECT_EQ(com->Error(), E_INVALIDARG);
-        EXPECT_STREQ(e.what(), "The parameter is incorrect.\r\nCode: 0x80070057");
+        EXPECT_STREQ(e.what(), "The parameter is incorrect.\nCode: 0x80070057");
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <csignal>
 
 #include <sys/resource.h>
+#include <utime.h>
 
 namespace {
 
@@ -177,6 +179,80 @@ TEST_F(RegistryFile, TwoProcessesChangingTheHiveAtOnceKeepEachOthersValues)
         for (int n = 0; n < kCount; ++n)
             EXPECT_EQ(Query(files, prefix + QString::number(n)), RegistryValue::FromDword(DWORD(n)));
     }
+    EXPECT_EQ(FolderEntries(), QStringList({ "Brantlow.reg", "Brantlow.reg.lock" }));
+}
+
+// A process that has ended, and so cannot be writing anything.
+qint64 EndedProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"));
+    const qint64 pid = process.waitForStarted() ? process.processId() : 0;
+    process.waitForFinished();
+    return pid;
+}
+
+void WriteAged(const QString& path, int ageSeconds)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a hive");
+    file.close();
+    const time_t then = ::time(nullptr) - ageSeconds;
+    const utimbuf times { then, then };
+    ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+TEST_F(RegistryFile, ASaveRemovesTheTemporariesOfWritersThatNoLongerRunOrAreOld)
+{
+    QProcess running;
+    running.start(QStringLiteral("sleep"), { "30" });
+    ASSERT_TRUE(running.waitForStarted());
+    const QString live = QString::number(running.processId());
+    const QString ended = QString::number(EndedProcessId());
+    const struct {
+        QString name;
+        int ageSeconds;
+        bool kept;
+    } cases[] = {
+        { "Brantlow.reg.tmp-" + ended + "-a1B2c3", 0, false },
+        { "Brantlow.reg.tmp-" + live + "-a1B2c3", 0, true },
+        { "Brantlow.reg.tmp-" + live + "-d4E5f6", 120, false },
+        { "Brantlow.reg.tmp-x7Y8z9", 0, true },
+        { "Brantlow.reg.tmp-Q1w2E3", 120, false },
+        { "Other.reg.tmp-" + ended + "-a1B2c3", 120, true },
+    };
+    ASSERT_TRUE(QDir().mkpath(HiveFolder()));
+    QStringList expected { "Brantlow.reg", "Brantlow.reg.lock" };
+    for (const auto& entry : cases) {
+        WriteAged(HiveFolder() + '/' + entry.name, entry.ageSeconds);
+        if (entry.kept)
+            expected.append(entry.name);
+    }
+    expected.sort();
+
+    ASSERT_EQ(CreatePath(kSettingsPath).SetValue("v", RegistryValue::FromDword(1)), ERROR_SUCCESS);
+    EXPECT_EQ(FolderEntries(), expected);
+    running.kill();
+    running.waitForFinished();
+}
+
+TEST_F(RegistryFile, TheTemporaryOfAWriterKilledDuringASaveGoesAtTheNextSave)
+{
+    static const QRegularExpression temporary(QStringLiteral("^Brantlow\\.reg\\.tmp-"));
+    // The writer spends most of each save on the temporary's fsync; a few kills catch it there.
+    for (int attempt = 0; attempt < 30 && FolderEntries().filter(temporary).isEmpty(); ++attempt) {
+        QProcess writer;
+        writer.start(QStringLiteral(REGISTRY_WRITER), { "killed", "100000" });
+        ASSERT_TRUE(writer.waitForStarted());
+        QThread::msleep(20 + 7 * attempt);
+        writer.kill();
+        writer.waitForFinished();
+    }
+    if (FolderEntries().filter(temporary).isEmpty())
+        GTEST_SKIP() << "no kill landed during a save";
+
+    ASSERT_EQ(CreatePath(kSettingsPath).SetValue("v", RegistryValue::FromDword(1)), ERROR_SUCCESS);
     EXPECT_EQ(FolderEntries(), QStringList({ "Brantlow.reg", "Brantlow.reg.lock" }));
 }
 

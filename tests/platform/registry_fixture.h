@@ -40,7 +40,7 @@ protected:
 
     static QStringList FolderEntries()
     {
-        return QDir(HiveFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        return QDir(HiveFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     }
 
     // Opens the path below HKEY_CURRENT_USER one component at a time, creating what is missing.

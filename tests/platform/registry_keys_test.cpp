@@ -51,10 +51,11 @@ TEST_F(RegistryKeys, OpenOfAMissingKeyFailsAndWritesNothing)
 TEST_F(RegistryKeys, KeyNamesThatAreNotOneComponentAreRefused)
 {
     const RegistryKey root = RegistryKey::CurrentUser();
-    for (const char* name : { "", "A\\B", "\\", "line\nbreak", "tab\there", "\x7f" }) {
+    for (const QString& name : { QString(), QString("A\\B"), QString("\\"), QString("line\nbreak"), QString("tab\there"),
+                                 QString("\x7f"), QString(256, u'k') }) {
         RegistryKey key;
-        EXPECT_EQ(key.Create(root, name, kReadWrite), ERROR_INVALID_PARAMETER) << name;
-        EXPECT_EQ(key.Open(root, name, KEY_READ), ERROR_INVALID_PARAMETER) << name;
+        EXPECT_EQ(key.Create(root, name, kReadWrite), ERROR_INVALID_PARAMETER) << name.toStdString();
+        EXPECT_EQ(key.Open(root, name, KEY_READ), ERROR_INVALID_PARAMETER) << name.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(UserHiveFilePath()));
 }
@@ -128,22 +129,24 @@ TEST_F(RegistryKeys, NamesLongerThanTheBufferGiveMoreDataWhereTheyStand)
     } cases[] = {
         { 254, ERROR_SUCCESS }, { 255, ERROR_SUCCESS }, { 256, ERROR_MORE_DATA }, { 300, ERROR_MORE_DATA }, { 1, ERROR_SUCCESS }
     };
-    for (const auto& entry : cases) {
+    for (const auto& entry : cases)
         ASSERT_EQ(key.SetValue(QString(entry.length, u'v'), RegistryValue::FromDword(1)), ERROR_SUCCESS);
-        CreatePath({ "Software", QString(entry.length, u'k') });
-    }
+    // Key names longer than 255 characters do not exist.
+    for (int length : { 254, 255, 1 })
+        CreatePath({ "Software", QString(length, u'k') });
 
     for (DWORD index = 0; index < std::size(cases); ++index) {
         QString value = "untouched";
-        QString subkey = "untouched";
         EXPECT_EQ(key.EnumValue(index, &value, 255), cases[index].expected) << cases[index].length;
-        EXPECT_EQ(key.EnumKey(index, &subkey, 255), cases[index].expected) << cases[index].length;
         if (cases[index].expected == ERROR_SUCCESS) {
             EXPECT_EQ(value, QString(cases[index].length, u'v'));
-            EXPECT_EQ(subkey, QString(cases[index].length, u'k'));
         }
     }
     QString name;
+    QStringList subkeys;
+    for (DWORD index = 0; key.EnumKey(index, &name, 255) == ERROR_SUCCESS; ++index)
+        subkeys.append(name);
+    EXPECT_EQ(subkeys, QStringList({ QString(254, u'k'), QString(255, u'k'), "k" }));
     EXPECT_EQ(key.EnumValue(std::size(cases), &name, 255), ERROR_NO_MORE_ITEMS);
 }
 

@@ -109,6 +109,7 @@ TEST_F(RegistryValues, ChangedValueKeepsItsPlaceAndDeletedOneLeavesTheOthers)
     EXPECT_EQ(ValueNames(OpenPath(kSettingsPath)), QStringList({ "a", "c" }));
 }
 
+// Parents without values need no section: the path of the key below them makes them.
 TEST_F(RegistryValues, FileIsWrittenInTheSyntaxOfRegFiles)
 {
     RegistryKey key = CreatePath(kSettingsPath);
@@ -119,14 +120,6 @@ TEST_F(RegistryValues, FileIsWrittenInTheSyntaxOfRegFiles)
     key.SetValue("t", RegistryValue::FromString("\x01"));
 
     EXPECT_EQ(HiveText(), QByteArray(R"(Windows Registry Editor Version 5.00
-
-[HKEY_CURRENT_USER]
-
-[HKEY_CURRENT_USER\Software]
-
-[HKEY_CURRENT_USER\Software\Harlo Quendel GmbH]
-
-[HKEY_CURRENT_USER\Software\Harlo Quendel GmbH\Brantlow]
 
 [HKEY_CURRENT_USER\Software\Harlo Quendel GmbH\Brantlow\Settings]
 "VideoScale"=dword:0000002a

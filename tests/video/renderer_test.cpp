@@ -3,6 +3,7 @@
 // sequence number, then the frames from the keyframe on).
 
 #include "platform/video/video_renderer.h"
+#include "tests/row_name.h"
 
 #include <gst/gst.h>
 
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -75,6 +77,16 @@ public:
         }
     }
 
+    void PushFrame(GstClockTime start, GstClockTime duration)
+    {
+        GstBuffer* buffer = gst_buffer_new_and_alloc(4 * 4 * 4);
+        GST_BUFFER_PTS(buffer) = start;
+        GST_BUFFER_DURATION(buffer) = duration;
+        EXPECT_EQ(gst_pad_push(m_source, buffer), GST_FLOW_OK);
+    }
+
+    void PushEnd() { gst_pad_push_event(m_source, gst_event_new_eos()); }
+
     GstClockTime Shown() const { return VideoRendererShownFrame(m_renderer).start; }
 
 private:
@@ -122,6 +134,9 @@ TEST(VideoRendererDropping, EveryFlushOfTheSeekDropsTheEarlyFramesAgain)
     VideoRendererDropUntil(feed.Renderer(), 2 * kFrameTime + kFrameTime / 2);
     feed.Flush(seek);
     feed.PushFrames(3);
+    // Frame 2 covers the time only if nothing starts after it before the time: the end of
+    // the stream says so.
+    feed.PushEnd();
     EXPECT_EQ(feed.Shown(), 2 * kFrameTime);
     const std::uint64_t shown = VideoRendererFrameCount(feed.Renderer());
 
@@ -135,5 +150,40 @@ TEST(VideoRendererDropping, EveryFlushOfTheSeekDropsTheEarlyFramesAgain)
     feed.PushFrames(1);
     EXPECT_EQ(feed.Shown(), 0u);
 }
+
+struct CoverRow {
+    const char* name;
+    GstClockTime target;
+    int first; // the first frame let through
+};
+
+class VideoRendererCover : public ::testing::TestWithParam<CoverRow> { };
+
+// Millisecond stamps 33 and 34 ms apart, each frame given the nominal 40 ms of a default
+// rate: the first frame let through is the latest to start at or before the time, whatever
+// its length says; the ones after it follow (the feed plays).
+TEST_P(VideoRendererCover, IsTheLatestFrameToStartByTheStamps)
+{
+    constexpr GstClockTime kStarts[] = { 0, 33 * GST_MSECOND, 67 * GST_MSECOND, 100 * GST_MSECOND };
+    constexpr int kFrames = int(std::size(kStarts));
+    RendererFeed feed;
+    VideoRendererDropUntil(feed.Renderer(), GetParam().target);
+    feed.Flush(gst_util_seqnum_next());
+    const std::uint64_t before = VideoRendererFrameCount(feed.Renderer());
+    for (const GstClockTime start : kStarts)
+        feed.PushFrame(start, 40 * GST_MSECOND);
+    feed.PushEnd();
+    // The first frame after the flush is shown twice: prerolled, then rendered.
+    EXPECT_EQ(VideoRendererFrameCount(feed.Renderer()) - before, std::uint64_t(kFrames - GetParam().first + 1));
+    EXPECT_EQ(feed.Shown(), kStarts[kFrames - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, VideoRendererCover, ::testing::Values(
+    CoverRow { "AtAStart", 67 * GST_MSECOND, 2 },
+    CoverRow { "JustBeforeAStart", 67 * GST_MSECOND - 1, 1 },
+    CoverRow { "InsideTheNominalLengthOfTheOneBefore", 70 * GST_MSECOND, 2 },
+    CoverRow { "InTheLastFrame", 120 * GST_MSECOND, 3 },
+    CoverRow { "PastTheEnd", 10 * GST_SECOND, 3 }
+), RowName());
 
 } // namespace

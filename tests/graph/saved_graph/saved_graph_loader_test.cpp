@@ -4,13 +4,19 @@
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
 #include "tests/graph/graph_fixture.h"
+#include "tests/platform/folder_tree.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtEndian>
 
+#include <array>
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +39,42 @@ QByteArray DeInterlaceSettings(int method, int interpolation, int sharpen)
     }
     return bytes;
 }
+
+// What the process writes to its error output while it lives.
+class CCapturedErrorOutput {
+public:
+    CCapturedErrorOutput()
+    {
+        EXPECT_TRUE(m_file.open());
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CCapturedErrorOutput() { Restore(); }
+    CCapturedErrorOutput(const CCapturedErrorOutput&) = delete;
+    CCapturedErrorOutput& operator=(const CCapturedErrorOutput&) = delete;
+
+    QByteArray Text()
+    {
+        Restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 class SavedGraphLoader : public ::testing::Test {
 protected:
@@ -80,21 +122,33 @@ TEST_F(SavedGraphLoader, RendersTheSourceFileOfTheGraph)
 
 TEST_F(SavedGraphLoader, PutsOurDeinterlacerInWithItsSavedSettings)
 {
-    const QString path = WriteGraph("deinterlaced.grf", m_clip, [](GraphStreamBuilder& stream) {
-        stream.Text(QStringLiteral("\r\n0004 \"DeInterlace\" %1 ").arg(kDeInterlace)).Block(DeInterlaceSettings(2, 2, 4));
-    });
-    LoadSavedGraph(m_graph, path);
-    GstPtr<GstElement> element = m_graph.FindFilterByInterface(DeInterlaceElementType());
-    ASSERT_TRUE(element);
-    EXPECT_EQ(m_graph.FindConnectedFilter(m_graph.FindVideoRenderer().Get(), PINDIR_INPUT).Get(), element.Get());
-    ComPtr<IDeInterlaceConfig> config = QueryDeInterlaceConfig(element.Get());
-    int method = 0, interpolation = 0, sharpen = 0;
-    ASSERT_EQ(config->GetMethod(&method), S_OK);
-    ASSERT_EQ(config->GetInterpolation(&interpolation, &sharpen), S_OK);
-    EXPECT_EQ(method, 2);
-    EXPECT_EQ(interpolation, 2);
-    EXPECT_EQ(sharpen, 4);
-    EXPECT_GE(ShownFrame(m_graph), 0) << "the frame comes through the deinterlacer";
+    // Values out of range leave a new filter's own: nothing passes, no frame is lost.
+    const struct {
+        std::array<int, 3> saved;
+        std::array<int, 3> restored;
+    } rows[] = {
+        { { 2, 2, 4 }, { 2, 2, 4 } },
+        { { 99, -7, 1000 }, { 0, 0, 0 } },
+        { { -1, 3, 6 }, { 0, 0, 0 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.saved[0] << ' ' << row.saved[1] << ' ' << row.saved[2]);
+        m_graph.ResetGraph(true);
+        const QString path = WriteGraph("deinterlaced.grf", m_clip, [&](GraphStreamBuilder& stream) {
+            stream.Text(QStringLiteral("\r\n0004 \"DeInterlace\" %1 ").arg(kDeInterlace))
+                .Block(DeInterlaceSettings(row.saved[0], row.saved[1], row.saved[2]));
+        });
+        LoadSavedGraph(m_graph, path);
+        GstPtr<GstElement> element = m_graph.FindFilterByInterface(DeInterlaceElementType());
+        ASSERT_TRUE(element);
+        EXPECT_EQ(m_graph.FindConnectedFilter(m_graph.FindVideoRenderer().Get(), PINDIR_INPUT).Get(), element.Get());
+        ComPtr<IDeInterlaceConfig> config = QueryDeInterlaceConfig(element.Get());
+        std::array<int, 3> restored {};
+        ASSERT_EQ(config->GetMethod(&restored[0]), S_OK);
+        ASSERT_EQ(config->GetInterpolation(&restored[1], &restored[2]), S_OK);
+        EXPECT_EQ(restored, row.restored);
+        EXPECT_GE(ShownFrame(m_graph), 0) << "the frame comes through the deinterlacer";
+    }
 }
 
 TEST_F(SavedGraphLoader, NeverCreatesAFileWriter)
@@ -131,6 +185,15 @@ TEST_F(SavedGraphLoader, RefusesWhatIsNoPlayableGraphAndLeavesTheGraphEmpty)
     const QString noSource = m_folder.filePath(QStringLiteral("nosource.grf"));
     ASSERT_TRUE(WriteCompoundFile(noSource, { { QStringLiteral("ActiveMovieGraph"),
                                                 GraphStreamBuilder().Text(QStringLiteral("0003 FILTERS CONNECTIONS END")).Bytes() } }));
+    // The start of the mini stream's allocation table, in the header, points nowhere.
+    const QString damaged = WriteGraph("damaged.grf", m_clip);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(0x3C));
+        file.write("\xFF");
+    }
+    const QString unreadable = WriteGraph("unreadable.grf", m_clip);
+    QFile::setPermissions(unreadable, {});
     const QString badSettings = WriteGraph("badsettings.grf", m_clip, [](GraphStreamBuilder& stream) {
         stream.Text(QStringLiteral("\r\n0004 \"DeInterlace\" %1 ").arg(kDeInterlace)).Block(QByteArray("00000x", 6));
     });
@@ -140,13 +203,18 @@ TEST_F(SavedGraphLoader, RefusesWhatIsNoPlayableGraphAndLeavesTheGraphEmpty)
         HRESULT error;
         QString text;
     } rows[] = {
-        { m_folder.filePath(QStringLiteral("missing.grf")), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), QStringLiteral("cannot be opened") },
+        { m_folder.filePath(QStringLiteral("missing.grf")), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
+          QStringLiteral("The system cannot find the file specified.\nThe saved graph %1 cannot be opened.").arg(m_folder.filePath(QStringLiteral("missing.grf"))) },
+        { unreadable, E_ACCESSDENIED, QStringLiteral("Access is denied.\nThe saved graph %1 cannot be opened.").arg(unreadable) },
         { notCompound, static_cast<HRESULT>(0x80030050u), QStringLiteral("is not a saved filter graph") },
         { noStream, static_cast<HRESULT>(0x80030002u), QStringLiteral("holds no filter graph") },
+        { damaged, static_cast<HRESULT>(0x80030002u), QStringLiteral("holds no filter graph") },
         { noSource, VFW_E_INVALID_FILE_FORMAT, QStringLiteral("names no source file") },
         { WriteGraph("gone.grf", QStringLiteral("/gone/away.avi")), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), QStringLiteral("/gone/away.avi") },
         { badSettings, VFW_E_INVALID_FILE_FORMAT, QString() },
     };
+    CHeldToPermissions held;
+    CCapturedErrorOutput errorOutput;
     for (const auto& row : rows) {
         try {
             LoadSavedGraph(m_graph, row.path);
@@ -159,6 +227,9 @@ TEST_F(SavedGraphLoader, RefusesWhatIsNoPlayableGraphAndLeavesTheGraphEmpty)
         }
         EXPECT_TRUE(m_graph.IsGraphEmpty()) << qPrintable(row.path);
     }
+    // The storage library's complaints about the damaged file stay off the console.
+    const QByteArray printed = errorOutput.Text();
+    EXPECT_TRUE(printed.isEmpty()) << printed.constData();
 }
 
 } // namespace

@@ -102,9 +102,26 @@ TEST(XtlReader, ReadsGroupsLayersClipsAndComponentsInAnyLetterCase)
 
 struct BadFile {
     const char* name;
-    const char* xml;
+    std::string xml;
     const char* reason;  // part of the text the user sees
 };
+
+// A timeline of `videoTracks` and `audioTracks` tracks, `clips` clips spread over them.
+std::string Timeline(int videoTracks, int audioTracks, int clips)
+{
+    const int tracks = videoTracks + audioTracks;
+    std::string xml = "<timeline>";
+    int placed = 0;
+    for (int track = 0; track < tracks; ++track) {
+        if (track == 0 || track == videoTracks)
+            xml += track == 0 ? "<group type='video'>" : "</group><group type='audio'>";
+        xml += "<track>";
+        for (const int last = clips * (track + 1) / tracks; placed < last; ++placed)
+            xml += "<clip src='a.mp4' start='" + std::to_string(placed) + "' stop='" + std::to_string(placed + 1) + "'/>";
+        xml += "</track>";
+    }
+    return xml + "</group></timeline>";
+}
 
 class XtlReaderRefuses : public ::testing::TestWithParam<BadFile> { };
 
@@ -112,7 +129,7 @@ TEST_P(XtlReaderRefuses, WithTheLineAndTheReason)
 {
     const BadFile& row = GetParam();
     try {
-        ReadXtl(QByteArray(row.xml));
+        ReadXtl(QByteArray::fromStdString(row.xml));
         FAIL() << "read without complaint";
     } catch (const CComException& e) {
         EXPECT_EQ(e.Error(), VFW_E_INVALID_FILE_FORMAT);
@@ -149,8 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                              "</composite></composite></composite></composite></composite></composite></composite></composite>"
                              "</composite></composite></composite></composite></composite></composite></composite></composite>"
                              "</composite></composite></composite></composite></composite></composite></composite></composite>"
-                             "</group></timeline>", "nested too deeply" }),
+                             "</group></timeline>", "nested too deeply" },
+        BadFile { "TooManyTracks", Timeline(33, 32, 65), "more than 64 tracks" },
+        BadFile { "TooManyClips", Timeline(1, 1, 2049), "more than 2048 clips" }),
     RowName());
+
+TEST(XtlReader, ReadsATimelineAtItsLimits)
+{
+    const XtlTimeline timeline = ReadXtl(QByteArray::fromStdString(Timeline(32, 32, 2048)));
+    ASSERT_EQ(timeline.groups.size(), 2u);
+    EXPECT_EQ(timeline.groups[0].layers.size() + timeline.groups[1].layers.size(), 64u);
+}
 
 TEST(XtlReader, AMissingFileNamesItself)
 {

@@ -1,0 +1,3 @@
+#include "platform/registry/hive_log.h"
+
+Q_LOGGING_CATEGORY(lcHive, "brantlow.settings.hive")

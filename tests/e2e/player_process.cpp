@@ -1,0 +1,43 @@
+#include "tests/e2e/player_process.h"
+
+#include <QProcessEnvironment>
+
+CPlayerProcess::CPlayerProcess(const QString& display, const QString& configHome, const QStringList& arguments,
+                               const QStringList& environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    // The tests themselves run offscreen; the program draws on the X server.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    for (const QString& assignment : environment)
+        env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+    m_process.setProcessEnvironment(env);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(PlayerProgram(), arguments);
+    m_process.waitForStarted();
+}
+
+CPlayerProcess::~CPlayerProcess()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+bool CPlayerProcess::WaitForExit(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+}
+
+QString CPlayerProcess::Output()
+{
+    return QString::fromLocal8Bit(m_process.readAllStandardError());
+}
+
+QString PlayerProgram()
+{
+    return QStringLiteral(BRANTLOW_PLAYER_PROGRAM);
+}

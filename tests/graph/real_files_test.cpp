@@ -1,0 +1,282 @@
+// Files as cameras, phones and archives write them, made here with GStreamer's own encoders
+// and muxers: each has the trait of its kind, and a seek to any time shows the frame whose
+// stamps cover it, at the ends too, with the deinterlacer in the graph and without.
+
+#include "deinterlace/deinterlace_element.h"
+#include "engine/video_player.h"
+#include "tests/graph/graph_fixture.h"
+#include "tests/row_name.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+QByteArray FileHead(const QString& path, int bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray();
+}
+
+std::vector<GstClockTime> Spacings(const ClipFacts& facts)
+{
+    std::vector<GstClockTime> spacings;
+    for (size_t i = 1; i < facts.starts.size(); ++i)
+        spacings.push_back(facts.starts[i] - facts.starts[i - 1]);
+    return spacings;
+}
+
+// Whole milliseconds, and so unevenly spaced at rates whose frames last no whole number.
+bool MillisecondStamps(const ClipFacts& facts)
+{
+    const std::vector<GstClockTime> spacings = Spacings(facts);
+    const bool whole = std::all_of(facts.starts.begin(), facts.starts.end(), [](GstClockTime t) { return t % GST_MSECOND == 0; });
+    return whole && std::set<GstClockTime>(spacings.begin(), spacings.end()).size() > 1;
+}
+
+bool Interlaced(const ClipFacts& facts) { return !facts.decodedCaps.contains(QLatin1String("interlace-mode=(string)progressive")); }
+
+struct KindRow {
+    std::string name;
+    ClipFormat format;
+    // The trait that makes the file one of its kind, as a plain decoding pipeline finds it.
+    bool (*trait)(const ClipFacts& facts, const QString& path);
+};
+
+const KindRow kKinds[] = {
+    { "Mp4H264", ClipFormat::Mp4H264, [](const ClipFacts&, const QString&) { return true; } },
+    { "AviH264Mp3", ClipFormat::AviH264Mp3, [](const ClipFacts&, const QString&) { return true; } },
+    { "AviMpeg4Mp2", ClipFormat::AviMpeg4Mp2, [](const ClipFacts&, const QString&) { return true; } },
+    { "MpegPs", ClipFormat::MpegPs, [](const ClipFacts& f, const QString&) { return f.starts.front() > 0; } },
+    { "WebmVp8", ClipFormat::WebmVp8, [](const ClipFacts&, const QString&) { return true; } },
+    { "DvAvi", ClipFormat::DvAvi, [](const ClipFacts& f, const QString&) { return Interlaced(f); } },
+    // 192-byte packets (a 4-byte time code before each sync byte), interlaced, and the first
+    // picture 1.5 s after the clock reference starts.
+    { "M2tsInterlaced", ClipFormat::M2tsInterlaced, [](const ClipFacts& f, const QString& path) {
+         const QByteArray head = FileHead(path, 2 * 192);
+         return head.size() == 384 && head[4] == 0x47 && head[196] == 0x47 && QFile(path).size() % 192 == 0
+             && f.starts.front() >= 1400 * GST_MSECOND && Interlaced(f);
+     } },
+    // DIF frames of 144000 bytes, PAL.
+    { "Dv", ClipFormat::Dv, [](const ClipFacts& f, const QString& path) { return QFile(path).size() % 144000 == 0 && Interlaced(f); } },
+    // A program stream's pack header first; interlaced.
+    { "Vob", ClipFormat::Vob, [](const ClipFacts& f, const QString& path) {
+         return FileHead(path, 4) == QByteArray("\x00\x00\x01\xBA", 4) && Interlaced(f) && f.starts.front() > 0;
+     } },
+    // The numbers read only once the tag has turned the picture upright.
+    { "MovRotated", ClipFormat::MovRotated, [](const ClipFacts& f, const QString&) { return f.orientation == QLatin1String("rotate-90"); } },
+    // Frames 1, 2 and 3 sixtieths apart (the stream itself says 60 a second; the demuxer gives
+    // the average rate).
+    { "Mp4Variable", ClipFormat::Mp4Variable, [](const ClipFacts& f, const QString&) {
+         const std::vector<GstClockTime> spacings = Spacings(f);
+         const std::set<GstClockTime> distinct(spacings.begin(), spacings.end());
+         return distinct.size() == 3 && *distinct.begin() < 17 * GST_MSECOND && *distinct.rbegin() == 50 * GST_MSECOND;
+     } },
+    { "MkvOffset", ClipFormat::MkvOffset, [](const ClipFacts& f, const QString&) { return f.starts.front() == 21 * GST_MSECOND; } },
+    { "Mp4TenBit", ClipFormat::Mp4TenBit, [](const ClipFacts& f, const QString&) { return f.decodedCaps.contains(QLatin1String("10LE")); } },
+    { "Flv", ClipFormat::Flv, [](const ClipFacts& f, const QString&) { return MillisecondStamps(f); } },
+    // 30 frames a second, but the caps do not say so: the demuxer has no rate from the file
+    // and puts 25 in its place.
+    { "AsfWmv", ClipFormat::AsfWmv, [](const ClipFacts& f, const QString&) {
+         return MillisecondStamps(f) && !f.decodedCaps.contains(QLatin1String("framerate=(fraction)30/1"));
+     } },
+    { "ThreeGp", ClipFormat::ThreeGp, [](const ClipFacts&, const QString& path) { return FileHead(path, 12).mid(8, 3) == "3gp"; } },
+};
+
+class ClipKind : public ::testing::TestWithParam<KindRow> { };
+
+TEST_P(ClipKind, HasItsTraitAndEveryFrameInOrder)
+{
+    const ClipRequest request = DefaultClip(GetParam().format);
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    const ClipFacts facts = ProbeClip(clip);
+    ASSERT_EQ(int(facts.numbers.size()), request.frames);
+    for (int frame = 0; frame < request.frames; ++frame)
+        EXPECT_EQ(facts.numbers[frame], frame);
+    EXPECT_EQ(facts.audio, request.audio);
+    EXPECT_TRUE(GetParam().trait(facts, clip)) << "caps " << facts.decodedCaps.toStdString() << ", first stamp " << facts.starts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ClipKind, ::testing::ValuesIn(kKinds), RowName());
+
+// Where a grab seeks to. The first frame comes last, a seek back from the end.
+enum class At {
+    MiddleOfAFrame,
+    SecondFrameStart,
+    MiddleFrameStart,
+    StartBeforeAKeyFrame,
+    TwoThirdsThrough,
+    LastFrameStart,
+    HalfAFrameBeforeTheEnd,
+    Duration,
+    FirstFrame,
+};
+
+const char* AtName(At at)
+{
+    static const char* const names[] = { "MiddleOfAFrame", "SecondFrameStart", "MiddleFrameStart", "StartBeforeAKeyFrame", "TwoThirdsThrough",
+        "LastFrameStart", "HalfAFrameBeforeTheEnd", "Duration", "FirstFrame" };
+    return names[int(at)];
+}
+
+constexpr At kGrabs[] = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
+    At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
+
+enum class Picture { Plain, Deinterlaced };
+
+using Case = std::tuple<ClipFormat, Picture, At>;
+
+// Grabs still wrong in the graph layer, each mark with its cause; a mark goes with the fix
+// that makes its grab right.
+const std::set<Case>& KnownWrong()
+{
+    static const std::set<Case> known = [] {
+        std::set<Case> cases;
+        const auto mark = [&](ClipFormat format, std::initializer_list<Picture> pictures, std::initializer_list<At> ats) {
+            for (const Picture picture : pictures) {
+                for (const At at : ats)
+                    cases.insert({ format, picture, at });
+            }
+        };
+        const auto kBoth = { Picture::Plain, Picture::Deinterlaced };
+        const auto kAll = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
+            At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
+        // A program stream gives no frame near its end.
+        mark(ClipFormat::MpegPs, kBoth, { At::Duration });
+        // mpegpsdemux does not seek in a VOB: every seek shows frame 12. Here and below, where
+        // seeks are wrong throughout, a grab that happens to be right stays marked.
+        mark(ClipFormat::Vob, kBoth, kAll);
+        // Shown sideways, the numbers do not read.
+        mark(ClipFormat::MovRotated, kBoth, kAll);
+        // flvdemux lands far from the frame asked for (a file without a key frame index).
+        mark(ClipFormat::Flv, kBoth, kAll);
+        return cases;
+    }();
+    return known;
+}
+
+// The frames' starts in 100-ns units from the first frame, as the file's stamps say.
+std::vector<REFERENCE_TIME> FrameStarts(const ClipFacts& facts)
+{
+    std::vector<REFERENCE_TIME> starts;
+    for (const GstClockTime start : facts.starts)
+        starts.push_back(REFERENCE_TIME((start - facts.starts.front() + 99) / 100));
+    return starts;
+}
+
+// The frame whose stamps cover t: it starts at or before t, the next one after it.
+int FrameAt(const std::vector<REFERENCE_TIME>& starts, REFERENCE_TIME t)
+{
+    return int(std::upper_bound(starts.begin(), starts.end(), t) - starts.begin()) - 1;
+}
+
+REFERENCE_TIME GrabTime(At at, const std::vector<REFERENCE_TIME>& starts, REFERENCE_TIME duration, int keyInterval)
+{
+    const int frames = int(starts.size());
+    const auto through = [&](int frame, int numerator, int denominator) {
+        return starts[frame] + (starts[frame + 1] - starts[frame]) * numerator / denominator;
+    };
+    switch (at) {
+    case At::MiddleOfAFrame: return through(frames / 3, 1, 2);
+    case At::SecondFrameStart: return starts[1];
+    case At::MiddleFrameStart: return starts[frames / 2];
+    case At::StartBeforeAKeyFrame: return starts[std::min(2 * keyInterval, frames) - 1];
+    case At::TwoThirdsThrough: return through(frames * 2 / 3, 2, 3);
+    case At::LastFrameStart: return starts.back();
+    case At::HalfAFrameBeforeTheEnd: return duration - (starts[frames - 1] - starts[frames - 2]) / 2;
+    case At::Duration: return duration;
+    case At::FirstFrame: return 0;
+    }
+    return 0;
+}
+
+class EndIgnored : public IPlayerListener {
+public:
+    void OnEndOfMedia(CVideoPlayer*) override { }
+};
+
+struct GrabRow {
+    std::string name;
+    ClipFormat format;
+    Picture picture;
+};
+
+// A player with its owner window and worker, as a view holds it.
+class Grab : public ::testing::TestWithParam<GrabRow> {
+protected:
+    Grab()
+    {
+        m_player.SetVideoWindow(&m_owner);
+        m_player.StartMonitor(&m_listener);
+    }
+    ~Grab() override
+    {
+        m_player.Close();
+        m_player.StopMonitor();
+    }
+
+    QWidget m_owner;
+    EndIgnored m_listener;
+    CVideoPlayer m_player;
+};
+
+// Positions count from the first picture's stamp, whatever the container's origin; the frame
+// shown at t is the one whose stamps cover t; from the last frame's start to the duration
+// it is the last frame.
+TEST_P(Grab, ShowsTheFrameWhoseStampsCoverTheTime)
+{
+    const GrabRow& row = GetParam();
+    const ClipRequest request = DefaultClip(row.format);
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    const std::vector<REFERENCE_TIME> starts = FrameStarts(ProbeClip(clip));
+    ASSERT_EQ(int(starts.size()), request.frames);
+
+    if (row.picture == Picture::Deinterlaced) {
+        m_player.SetDeinterlaceSettings(3, 1, 2);
+        ASSERT_TRUE(m_player.SetDeinterlace(true));
+    }
+    m_player.Open(clip);
+    ASSERT_EQ(bool(m_player.Graph().FindFilterByInterface(DeInterlaceElementType())), row.picture == Picture::Deinterlaced);
+    const REFERENCE_TIME duration = m_player.GetDuration();
+
+    std::ostringstream known;
+    for (const At at : kGrabs) {
+        const REFERENCE_TIME t = GrabTime(at, starts, duration, request.keyInterval);
+        m_player.SeekTo(t, false);
+        m_player.Graph().WaitForState();
+        const int shown = ShownFrame(m_player.Graph());
+        const int expected = FrameAt(starts, t);
+        if (KnownWrong().count({ row.format, row.picture, at })) {
+            known << " " << AtName(at) << (shown == expected ? " (now right)" : "");
+            continue;
+        }
+        EXPECT_EQ(shown, expected) << AtName(at) << " at " << t;
+    }
+    if (!known.str().empty())
+        GTEST_SKIP() << "known wrong in the graph layer:" << known.str();
+}
+
+std::vector<GrabRow> GrabRows()
+{
+    std::vector<GrabRow> rows;
+    for (const KindRow& kind : kKinds) {
+        rows.push_back({ kind.name + "Plain", kind.format, Picture::Plain });
+        rows.push_back({ kind.name + "Deinterlaced", kind.format, Picture::Deinterlaced });
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Grab, ::testing::ValuesIn(GrabRows()), RowName());
+
+} // namespace
