@@ -2,10 +2,10 @@
 // a desktop and a user meet them.
 
 #include "tests/graph/test_media.h"
-#include "tests/install/x_display.h"
+#include "tests/e2e/x_client.h"
+#include "tests/e2e/xvfb_server.h"
 #include "tests/row_name.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -49,19 +48,6 @@ QString FigureOf(const QStringList& lines, const QString& name)
             return line.mid(name.size());
     }
     return {};
-}
-
-// Polls until `done` holds or the time is up.
-template <typename Condition>
-bool WaitFor(Condition done, int milliseconds)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
 }
 
 class Installed : public ::testing::Test {
@@ -184,11 +170,10 @@ class InstalledPlayer : public Installed, public ::testing::WithParamInterface<L
 TEST_P(InstalledPlayer, StartsInItsLanguageAndSavesItsSettingsOnClose)
 {
     const LanguageCase& row = GetParam();
-    CXvfb server;
-    QString error;
-    ASSERT_TRUE(server.Start(&error)) << qPrintable(error);
-    CXWindows windows(server.Display());
-    ASSERT_TRUE(windows.IsConnected());
+    CXvfbServer server(1280, 800);
+    ASSERT_TRUE(server.IsRunning()) << qPrintable(server.Error());
+    CXClient x(server.Display());
+    ASSERT_TRUE(x.IsOpen());
 
     QTemporaryDir configHome;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -201,15 +186,16 @@ TEST_P(InstalledPlayer, StartsInItsLanguageAndSavesItsSettingsOnClose)
     player.start(InstalledFile(QStringLiteral("bin/brantlow-vuzu")), { QString::fromLatin1(row.option) });
     ASSERT_TRUE(player.waitForStarted(kProcessMs));
 
+    const auto titled = [](const QString& title) { return [title](const CTopLevel& window) { return window.title == title; }; };
     const QString aboutTitle = QString::fromUtf8(row.aboutTitle);
-    const QString mainTitle = QStringLiteral("Brantlow Vuzu");
-    ASSERT_TRUE(WaitFor([&] { return windows.ShownTitles().contains(aboutTitle); }, kProcessMs))
-        << qPrintable(windows.ShownTitles().join(u", "));
-    EXPECT_TRUE(windows.ShownTitles().contains(mainTitle));
+    const CTopLevel about = x.WaitForWindow(titled(aboutTitle), kProcessMs);
+    ASSERT_NE(about.id, 0u) << "no about box titled " << qPrintable(aboutTitle);
+    const CTopLevel mainWindow = x.WaitForWindow(titled(QStringLiteral("Brantlow Vuzu")));
+    ASSERT_NE(mainWindow.id, 0u);
 
-    ASSERT_TRUE(windows.RequestClose(aboutTitle));
-    ASSERT_TRUE(WaitFor([&] { return !windows.ShownTitles().contains(aboutTitle); }, kProcessMs));
-    ASSERT_TRUE(windows.RequestClose(mainTitle));
+    x.RequestClose(about.id);
+    ASSERT_TRUE(x.WaitForNoWindow(titled(aboutTitle), kProcessMs));
+    x.RequestClose(mainWindow.id);
     ASSERT_TRUE(player.waitForFinished(kProcessMs));
     EXPECT_EQ(player.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(player.exitCode(), 0);
