@@ -2,10 +2,11 @@
 BUILD_DIR   ?= build
 BUILD_TYPE  ?= Release
 JOBS        ?= $(shell nproc)
+PREFIX      ?= /usr/local
 PLAYER      := $(BUILD_DIR)/app/brantlow-vuzu
 SAMPLE      := $(BUILD_DIR)/sample.mp4
 
-.PHONY: all setup configure build test run bench test-asan asan-kernels test-tsan clean
+.PHONY: all setup configure build test run bench install screenshots test-asan asan-kernels test-tsan clean
 
 all: build
 
@@ -29,6 +30,14 @@ run: build $(SAMPLE)
 
 bench: build
 	@scripts/bench $(BUILD_DIR)/bench
+
+# The player, vuzu-probe, the desktop entry and the icons under PREFIX (DESTDIR is honoured).
+install: build
+	@cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The user guide's pictures, taken from the real player on a private X server.
+screenshots: build
+	@scripts/screenshots $(BUILD_DIR)
 
 # Sanitizer builds, each in a build folder of its own; the suppressions say what they
 # hide and why.
