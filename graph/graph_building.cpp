@@ -3,6 +3,7 @@
 #include "graph/media_failure.h"
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
+#include "platform/video/frame_cache.h"
 #include "platform/video/video_renderer.h"
 
 #include <QFile>
@@ -237,6 +238,7 @@ void CGraphWrapper::RenderPad(GstPad* pad)
         GstElement* queue = MakeElement("queue", "video-queue");
         g_object_set(queue, "max-size-buffers", 3u, "max-size-bytes", 0u, "max-size-time", guint64(0), nullptr);
         GstElement* renderer = MakeElement(kVideoRendererFactory, "video-renderer");
+        VideoRendererFrameCache(renderer).SetBound(m_frameCacheBound);
         gst_bin_add_many(bin, queue, renderer, nullptr);
         gst_element_link(queue, renderer);
         gst_element_sync_state_with_parent(renderer);
@@ -519,6 +521,8 @@ void CGraphWrapper::RefreshInterfaces()
 // and wait for it for ever.
 void CGraphWrapper::FlushSinks(const std::function<void()>& whileFlushing)
 {
+    // What the renderer kept came through the connection about to change.
+    ClearFrameCache();
     if (!m_graph || GST_STATE(Pipeline()) < GST_STATE_PAUSED) {
         if (whileFlushing)
             whileFlushing();

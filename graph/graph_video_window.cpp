@@ -30,6 +30,7 @@ void CGraphWrapper::ReleaseVideoWindow()
 
 bool CGraphWrapper::SetScaleMode(int mode)
 {
+    ClearFrameCache();
     return m_videoWindow->SetScaleMode(mode);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/video/video_renderer.h"
 
+#include "platform/video/frame_cache.h"
+
 #include <gst/video/gstvideopool.h>
 #include <gst/video/gstvideosink.h>
 #include <gst/video/video.h>
@@ -15,6 +17,7 @@ struct BrantlowVideoRenderer {
     GMutex mutex;
     GCond frameShown;
     GstSample* lastSample;
+    GstSample* delivered; // the stream's last frame; lastSample unless a kept one is shown
     std::uint64_t frameCount;
     std::uint64_t interrupts; // ends the waits for a frame that began before it changed
     GstClockTime pendingDrop; // takes effect with the flush of the seek it belongs to
@@ -23,6 +26,7 @@ struct BrantlowVideoRenderer {
     GstClockTime dropUntil; // cleared by the first frame that is not dropped
     GstCaps* caps;
     GstVideoInfo info;
+    CFrameCache* cache; // frames that came, shown or dropped
 };
 
 struct BrantlowVideoRendererClass {
@@ -61,6 +65,39 @@ GstClockTime FrameDuration(BrantlowVideoRenderer* self, GstBuffer* buffer)
     return 0;
 }
 
+// A decoder cuts the frame that straddles an accurate seek's start to begin there; kept, it
+// would answer for a start that is not its own.
+bool IsCut(BrantlowVideoRenderer* self, GstBuffer* buffer)
+{
+    GstBaseSink* sink = GST_BASE_SINK(self);
+    GST_OBJECT_LOCK(sink);
+    const bool atSegmentStart = GST_BUFFER_PTS(buffer) == sink->segment.start;
+    GST_OBJECT_UNLOCK(sink);
+    if (!atSegmentStart)
+        return false;
+    g_mutex_lock(&self->mutex);
+    const GstClockTime whole = self->info.fps_n > 0 ? gst_util_uint64_scale_int(GST_SECOND, self->info.fps_d, self->info.fps_n) : 0;
+    g_mutex_unlock(&self->mutex);
+    return whole == 0 || (GST_BUFFER_DURATION_IS_VALID(buffer) && GST_BUFFER_DURATION(buffer) < whole);
+}
+
+void KeepFrame(BrantlowVideoRenderer* self, GstBuffer* buffer, GstClockTime start, GstClockTime duration)
+{
+    if (!self->cache->IsEnabled() || IsCut(self, buffer))
+        return;
+    GstBaseSink* sink = GST_BASE_SINK(self);
+    g_mutex_lock(&self->mutex);
+    GstCaps* caps = self->caps ? gst_caps_ref(self->caps) : nullptr;
+    g_mutex_unlock(&self->mutex);
+    GST_OBJECT_LOCK(sink);
+    GstSample* sample = gst_sample_new(buffer, caps, &sink->segment, nullptr);
+    GST_OBJECT_UNLOCK(sink);
+    if (caps)
+        gst_caps_unref(caps);
+    self->cache->Insert(sample, start, duration);
+    gst_sample_unref(sample);
+}
+
 GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
 {
     BrantlowVideoRenderer* self = Cast(data);
@@ -92,8 +129,12 @@ GstPadProbeReturn DropEarlyFrames(GstPad*, GstPadProbeInfo* info, gpointer data)
         return GST_PAD_PROBE_OK;
 
     const GstClockTime start = StreamTime(self, GST_BUFFER_PTS(buffer));
-    if (start != GST_CLOCK_TIME_NONE && start + FrameDuration(self, buffer) <= dropUntil)
+    const GstClockTime duration = FrameDuration(self, buffer);
+    if (start != GST_CLOCK_TIME_NONE && start + duration <= dropUntil) {
+        // Not shown, but kept: a seek back from the frame it drops for comes this way again.
+        KeepFrame(self, buffer, start, duration);
         return GST_PAD_PROBE_DROP;
+    }
     g_mutex_lock(&self->mutex);
     self->dropUntil = GST_CLOCK_TIME_NONE;
     g_mutex_unlock(&self->mutex);
@@ -141,17 +182,33 @@ gboolean ProposeAllocation(GstBaseSink*, GstQuery* query)
     return TRUE;
 }
 
+// Makes `sample` the frame shown; the caller holds the mutex.
+void Show(BrantlowVideoRenderer* self, GstSample* sample)
+{
+    if (self->lastSample)
+        gst_sample_unref(self->lastSample);
+    self->lastSample = gst_sample_ref(sample);
+    ++self->frameCount;
+    g_cond_broadcast(&self->frameShown);
+}
+
 GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
 {
     BrantlowVideoRenderer* self = Cast(videoSink);
+    const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
     g_mutex_lock(&self->mutex);
     GstSample* sample = gst_sample_new(buffer, self->caps, &GST_BASE_SINK(self)->segment, nullptr);
-    if (self->lastSample)
-        gst_sample_unref(self->lastSample);
-    self->lastSample = sample;
-    ++self->frameCount;
-    g_cond_broadcast(&self->frameShown);
+    const GstClockTime duration = FrameDuration(self, buffer);
+    Show(self, sample);
+    if (self->delivered)
+        gst_sample_unref(self->delivered);
+    self->delivered = sample;
     g_mutex_unlock(&self->mutex);
+    if (start != GST_CLOCK_TIME_NONE) {
+        self->cache->SetFocus(start);
+        if (!IsCut(self, buffer))
+            self->cache->Insert(sample, start, duration);
+    }
     return GST_FLOW_OK;
 }
 
@@ -160,6 +217,9 @@ void Finalize(GObject* object)
     BrantlowVideoRenderer* self = Cast(object);
     if (self->lastSample)
         gst_sample_unref(self->lastSample);
+    if (self->delivered)
+        gst_sample_unref(self->delivered);
+    delete self->cache;
     gst_caps_replace(&self->caps, nullptr);
     g_mutex_clear(&self->mutex);
     g_cond_clear(&self->frameShown);
@@ -185,6 +245,7 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     g_mutex_init(&self->mutex);
     g_cond_init(&self->frameShown);
     self->lastSample = nullptr;
+    self->delivered = nullptr;
     self->frameCount = 0;
     self->interrupts = 0;
     self->pendingDrop = GST_CLOCK_TIME_NONE;
@@ -193,6 +254,7 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->dropUntil = GST_CLOCK_TIME_NONE;
     self->caps = nullptr;
     gst_video_info_init(&self->info);
+    self->cache = new CFrameCache;
     GstPad* pad = GST_BASE_SINK_PAD(self);
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH), DropEarlyFrames, self, nullptr);
 }
@@ -235,10 +297,11 @@ GstSample* VideoRendererLastSample(GstElement* renderer)
     return sample;
 }
 
-VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
+namespace {
+
+VideoFrameTimes TimesOf(GstSample* sample)
 {
     VideoFrameTimes times;
-    GstSample* sample = VideoRendererLastSample(renderer);
     if (!sample)
         return times;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -250,6 +313,32 @@ VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
     }
     gst_sample_unref(sample);
     return times;
+}
+
+} // namespace
+
+VideoFrameTimes VideoRendererShownFrame(GstElement* renderer) { return TimesOf(VideoRendererLastSample(renderer)); }
+
+VideoFrameTimes VideoRendererDeliveredFrame(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    GstSample* sample = self->delivered ? gst_sample_ref(self->delivered) : nullptr;
+    g_mutex_unlock(&self->mutex);
+    return TimesOf(sample);
+}
+
+CFrameCache& VideoRendererFrameCache(GstElement* renderer) { return *Cast(renderer)->cache; }
+
+bool VideoRendererShowSample(GstElement* renderer, GstSample* sample, std::uint64_t shownCount)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    const bool show = self->frameCount == shownCount;
+    if (show)
+        Show(self, sample);
+    g_mutex_unlock(&self->mutex);
+    return show;
 }
 
 GstClockTime VideoRendererAverageFrameTime(GstElement* renderer)
