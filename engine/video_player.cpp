@@ -5,6 +5,7 @@
 #include "graph/timeline/xtl_sources.h"
 #include "platform/errors/exception.h"
 #include "platform/video/video_renderer.h"
+#include "settings/setting_keys.h"
 
 #include <QFileInfo>
 
@@ -16,6 +17,12 @@ namespace {
 constexpr int kHandshakeMs = 3000;
 constexpr REFERENCE_TIME kDefaultFrameTime = 400000; // 25 frames a second
 constexpr int kShortestPollMs = 20;
+
+std::size_t FrameCacheBytes()
+{
+    const LONG megabytes = SettingKeys::FrameCacheMB.Get().AsLong();
+    return megabytes > 0 ? std::size_t(megabytes) << 20 : 0;
+}
 
 } // namespace
 
@@ -149,6 +156,7 @@ void CVideoPlayer::Open(const QString& path)
 {
     Close();
     qCDebug(lcEngine) << "open" << path;
+    m_graph->SetFrameCacheBound(FrameCacheBytes());
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
@@ -318,6 +326,8 @@ bool CVideoPlayer::SetSelection(REFERENCE_TIME begin, REFERENCE_TIME end)
     qCDebug(lcEngine) << "selection" << begin << end;
     m_beginMark = begin;
     m_endMark = end;
+    // Continuous play comes back to the begin: its frame is shown from the cache at once.
+    m_graph->KeepCachedFrame(begin);
     ApplyStopPosition(end);
     return true;
 }
@@ -326,6 +336,7 @@ void CVideoPlayer::ClearSelection()
 {
     m_beginMark = -1;
     m_endMark = -1;
+    m_graph->KeepCachedFrame(-1);
     const REFERENCE_TIME duration = GetDuration();
     if (duration >= 0)
         ApplyStopPosition(duration);

@@ -149,6 +149,8 @@ void CVideoPlayer::PushDeinterlaceSettings(GstElement* filter)
         return;
     config->SetMethod(m_method);
     config->SetInterpolation(m_interpolation, m_sharpen);
+    // The frames kept were made with the settings before.
+    m_graph->ClearFrameCache();
     if (m_state == Paused)
         SetPosition(GetPosition());
 }

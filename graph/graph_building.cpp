@@ -5,6 +5,7 @@
 #include "platform/errors/exception.h"
 #include "platform/errors/media_errors.h"
 #include "platform/files/regular_file.h"
+#include "platform/video/frame_cache.h"
 #include "platform/video/upright_renderer.h"
 #include "platform/video/video_renderer.h"
 
@@ -265,6 +266,8 @@ void CGraphWrapper::RenderPad(GstPad* pad)
             ThrowComException(VFW_E_CANNOT_RENDER, QString::fromLatin1(kVideoRendererFactory));
         }
         gst_bin_add_many(bin, queue, renderer, nullptr);
+        if (const GstPtr<GstElement> sink = FirstElementOfType(VideoRendererType()))
+            VideoRendererFrameCache(sink.Get()).SetBound(m_frameCacheBound);
         gst_element_link(queue, renderer);
         gst_element_sync_state_with_parent(renderer);
         gst_element_sync_state_with_parent(queue);
@@ -563,6 +566,8 @@ void CGraphWrapper::RefreshInterfaces()
 // and wait for it for ever.
 void CGraphWrapper::FlushSinks(const std::function<void()>& whileFlushing)
 {
+    // What the renderer kept came through the connection about to change.
+    ClearFrameCache();
     if (!m_graph || GST_STATE(Pipeline()) < GST_STATE_PAUSED) {
         if (whileFlushing)
             whileFlushing();

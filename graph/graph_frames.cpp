@@ -124,7 +124,8 @@ bool CGraphWrapper::StepTo(REFERENCE_TIME t)
     GstPtr<GstElement> renderer = FindVideoRenderer();
     if (!renderer)
         return false;
-    const VideoFrameTimes shown = VideoRendererShownFrame(renderer.Get());
+    // The step goes on from the frame the stream holds, whichever frame is shown.
+    const VideoFrameTimes shown = VideoRendererDeliveredFrame(renderer.Get());
     if (shown.start == GST_CLOCK_TIME_NONE || shown.duration == 0)
         return false;
     const GstClockTime target = m_firstFrameTime + ToNanoseconds(t);
@@ -135,6 +136,7 @@ bool CGraphWrapper::StepTo(REFERENCE_TIME t)
         return false;
     m_stepFrom = shownBefore;
     m_stepping = true;
+    m_showsCached = false;
     m_reflush = true;
     m_reflushAt = t;
     return true;

@@ -66,9 +66,9 @@ REFERENCE_TIME CGraphWrapper::GetCurrentPosition()
     return m_lastPosition;
 }
 
-bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target)
+bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target, bool fromKeyFrame)
 {
-    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+    const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | (fromKeyFrame ? GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_BEFORE : GST_SEEK_FLAG_ACCURATE));
     // A position at or past the stop shows its frame and plays on to the end of the media:
     // a stop ends the stream before the frame that starts there.
     const gint64 stop = m_stopTime == GST_CLOCK_TIME_NONE || target >= m_stopTime ? -1 : gint64(m_stopTime);
@@ -107,7 +107,7 @@ void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
     const std::lock_guard lock(m_lock);
     RequireGraph();
     m_lastPosition = t;
-    if (!StepTo(t))
+    if (!ShowCachedFrame(t) && !StepTo(t))
         Reposition(t);
     if (GST_STATE_TARGET(Pipeline()) != GST_STATE_PLAYING)
         m_seekTarget = t;
@@ -118,6 +118,7 @@ void CGraphWrapper::SetCurrentPosition(REFERENCE_TIME t)
 void CGraphWrapper::Reposition(REFERENCE_TIME t)
 {
     m_reflush = false;
+    m_showsCached = false;
     GstElement* pipeline = GST_ELEMENT(Pipeline());
     const bool search = NeedsEndSearch(t);
     const bool resume = search && GST_STATE_TARGET(pipeline) == GST_STATE_PLAYING;
@@ -146,12 +147,14 @@ void CGraphWrapper::SeekExact(REFERENCE_TIME t)
     GstPtr<GstElement> renderer = FindVideoRenderer();
     const bool early = renderer && GST_STATE_TARGET(Pipeline()) != GST_STATE_PLAYING && !SeeksOnItsOwn();
     GstClockTime start = target;
+    bool fromKeyFrame = false;
     if (early) {
         const GstClockTime margin = std::max(kEarlyFrames * FrameTime(renderer.Get()), kShortestEarlyStart);
         start = target > margin ? target - margin : 0;
+        fromKeyFrame = FillsCacheBackTo(renderer.Get(), target);
         VideoRendererDropUntil(renderer.Get(), target);
     }
-    if (!SeekTo(m_graphRate, start, target))
+    if (!SeekTo(m_graphRate, start, target, fromKeyFrame))
         ThrowComException(E_FAIL);
     m_startAtShown = early;
 }

@@ -35,6 +35,7 @@ void CGraphWrapper::ReleaseVideoWindow()
 bool CGraphWrapper::SetScaleMode(int mode)
 {
     const std::lock_guard lock(m_lock);
+    ClearFrameCache();
     return m_videoWindow->SetScaleMode(mode);
 }
 

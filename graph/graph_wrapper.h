@@ -3,7 +3,8 @@
 // Elements are its filters, pads its pins, the bus its event queue. Split over files by
 // concern: graph_wrapper.cpp (life cycle, transport), graph_building.cpp (rendering a file,
 // filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
-// graph_frames.cpp (the frame shown, one-frame steps, the last frame).
+// graph_frames.cpp (the frame shown, one-frame steps, the last frame), graph_frame_cache.cpp
+// (frames shown again from the renderer's cache).
 //
 // Safe to call from any thread: one recursive lock per graph serialises every public call,
 // so that a sequence inside one call (pause, seek, run again) is never cut by another
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -126,6 +128,13 @@ public:
     void SetSyncSource(GstClock* clock);
     void SetDefaultSyncSource();
 
+    // Decoded frames kept for showing again: at most `bytes` of them (0 keeps none), for
+    // this graph's renderer and those it makes later.
+    void SetFrameCacheBound(std::size_t bytes);
+    void ClearFrameCache();
+    // The frame at `t` stays kept while others go (-1: none): the begin of a loop.
+    void KeepCachedFrame(REFERENCE_TIME t);
+
 private:
     friend class CGraphNotifier;
     struct Preroll;
@@ -168,7 +177,7 @@ private:
 
     // Seeking helpers (graph_seeking.cpp). SeekTo starts at `start`; `target` is the time
     // whose frame is to be shown, and a target past the stop position lifts it.
-    bool SeekTo(double rate, GstClockTime start, GstClockTime target);
+    bool SeekTo(double rate, GstClockTime start, GstClockTime target, bool fromKeyFrame = false);
     void Reposition(REFERENCE_TIME t);
     void SeekExact(REFERENCE_TIME t);
     void SeekByDropping(REFERENCE_TIME t);
@@ -189,6 +198,10 @@ private:
     // Stream time of the frame to show for `t`.
     GstClockTime Aim(REFERENCE_TIME t) const;
     void FindLastFrame();
+
+    // Frame cache helpers (graph_frame_cache.cpp).
+    bool ShowCachedFrame(REFERENCE_TIME t);
+    bool FillsCacheBackTo(GstElement* renderer, GstClockTime target) const;
 
     mutable std::recursive_mutex m_lock;
     GstPtr<GstPipeline> m_graph;
@@ -230,6 +243,9 @@ private:
     // seek to m_reflushAt before data flows again.
     std::atomic<bool> m_reflush = false;
     std::atomic<REFERENCE_TIME> m_reflushAt = 0;
+    // The renderer shows a kept frame, not the one the stream delivered last.
+    std::atomic<bool> m_showsCached = false;
+    std::size_t m_frameCacheBound = 0;
     std::mutex m_buildLock;
     // Output pads unlinked while data flows, held until they are linked again and flushed.
     struct HeldPad {

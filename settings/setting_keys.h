@@ -42,6 +42,8 @@ inline constexpr CSettingKey SyncVideo { kSettingsSection, "SyncVideo", true };
 inline constexpr CSettingKey MaxMRU { kSettingsSection, "MaxMRU", LONG(25) };
 // Search results replace the recent-file list instead of being added to it.
 inline constexpr CSettingKey MRUReplace { kSettingsSection, "MRUReplace", true };
+// Megabytes of decoded frames each player keeps for stepping back; 0 keeps none.
+inline constexpr CSettingKey FrameCacheMB { kSettingsSection, "FrameCacheMB", LONG(512) };
 // Main window placement: "Max", or "left;top;right;bottom" in screen pixels.
 inline constexpr CSettingKey Pos { kSettingsSection, "Pos", "" };
 

@@ -1,5 +1,7 @@
 #include "platform/video/video_renderer.h"
 
+#include "platform/video/frame_cache.h"
+
 #include <gst/video/gstvideopool.h>
 #include <gst/video/gstvideosink.h>
 #include <gst/video/video.h>
@@ -15,6 +17,7 @@ struct BrantlowVideoRenderer {
     GMutex mutex;
     GCond frameShown;
     GstSample* lastSample;
+    GstSample* delivered; // the stream's last frame; lastSample unless a kept one is shown
     std::uint64_t frameCount;
     std::uint64_t interrupts; // ends the waits for a frame that began before it changed
     GstClockTime pendingDrop; // takes effect with the flush of the seek it belongs to
@@ -28,8 +31,14 @@ struct BrantlowVideoRenderer {
     GstBuffer* released;
     GstClockTime releasedNext;
     GstClockTime shownNext; // of the frame shown; NONE where not known
+    GstClockTime deliveredNext; // of the stream's last frame
+    // The frame delivered last, waiting for the next one's stamp to say where it ends before
+    // it goes into the cache: its nominal length may reach into the next frame's time.
+    GstSample* unendedSample;
+    GstClockTime unendedStart;
     GstCaps* caps;
     GstVideoInfo info;
+    CFrameCache* cache; // frames that came, shown or dropped
 };
 
 struct BrantlowVideoRendererClass {
@@ -97,6 +106,39 @@ bool EndsTheHeldFrame(GstEvent* event)
     }
 }
 
+// The decoder's length of a frame: its nominal one, which stamps need not keep to.
+GstClockTime FrameDuration(BrantlowVideoRenderer* self, GstBuffer* buffer)
+{
+    if (GST_BUFFER_DURATION_IS_VALID(buffer))
+        return GST_BUFFER_DURATION(buffer);
+    if (self->info.fps_n > 0)
+        return gst_util_uint64_scale_int(GST_SECOND, self->info.fps_d, self->info.fps_n);
+    return 0;
+}
+
+// The last frame of the stream lasts as long as the decoder says.
+void KeepLastFrame(BrantlowVideoRenderer* self)
+{
+    g_mutex_lock(&self->mutex);
+    GstSample* last = std::exchange(self->unendedSample, nullptr);
+    const GstClockTime start = self->unendedStart;
+    g_mutex_unlock(&self->mutex);
+    if (!last)
+        return;
+    self->cache->Insert(last, start, FrameDuration(self, gst_sample_get_buffer(last)));
+    gst_sample_unref(last);
+}
+
+// A flush parts the frame delivered last from the next one.
+void ForgetUnended(BrantlowVideoRenderer* self)
+{
+    g_mutex_lock(&self->mutex);
+    GstSample* unended = std::exchange(self->unendedSample, nullptr);
+    g_mutex_unlock(&self->mutex);
+    if (unended)
+        gst_sample_unref(unended);
+}
+
 void ForgetHeld(BrantlowVideoRenderer* self)
 {
     g_mutex_lock(&self->mutex);
@@ -110,6 +152,39 @@ void ForgetHeld(BrantlowVideoRenderer* self)
 // decoders give frames their nominal length, which containers with millisecond stamps or a
 // variable rate do not keep to. So each such frame is held until the next one shows whether
 // it starts past the target, or the stream ends.
+// A decoder cuts the frame that straddles an accurate seek's start to begin there; kept, it
+// would answer for a start that is not its own.
+bool IsCut(BrantlowVideoRenderer* self, GstBuffer* buffer)
+{
+    GstBaseSink* sink = GST_BASE_SINK(self);
+    GST_OBJECT_LOCK(sink);
+    const bool atSegmentStart = GST_BUFFER_PTS(buffer) == sink->segment.start;
+    GST_OBJECT_UNLOCK(sink);
+    if (!atSegmentStart)
+        return false;
+    g_mutex_lock(&self->mutex);
+    const GstClockTime whole = self->info.fps_n > 0 ? gst_util_uint64_scale_int(GST_SECOND, self->info.fps_d, self->info.fps_n) : 0;
+    g_mutex_unlock(&self->mutex);
+    return whole == 0 || (GST_BUFFER_DURATION_IS_VALID(buffer) && GST_BUFFER_DURATION(buffer) < whole);
+}
+
+void KeepFrame(BrantlowVideoRenderer* self, GstBuffer* buffer, GstClockTime start, GstClockTime duration)
+{
+    if (!self->cache->IsEnabled() || IsCut(self, buffer))
+        return;
+    GstBaseSink* sink = GST_BASE_SINK(self);
+    g_mutex_lock(&self->mutex);
+    GstCaps* caps = self->caps ? gst_caps_ref(self->caps) : nullptr;
+    g_mutex_unlock(&self->mutex);
+    GST_OBJECT_LOCK(sink);
+    GstSample* sample = gst_sample_new(buffer, caps, &sink->segment, nullptr);
+    GST_OBJECT_UNLOCK(sink);
+    if (caps)
+        gst_caps_unref(caps);
+    self->cache->Insert(sample, start, duration);
+    gst_sample_unref(sample);
+}
+
 GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     BrantlowVideoRenderer* self = Cast(data);
@@ -132,6 +207,7 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
             g_mutex_unlock(&self->mutex);
         }
         ForgetHeld(self);
+        ForgetUnended(self);
         return GST_PAD_PROBE_OK;
     }
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
@@ -139,6 +215,8 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
         // tags and the like between frames do not.
         if (EndsTheHeldFrame(GST_PAD_PROBE_INFO_EVENT(info)))
             ReleaseHeld(self, pad, GST_CLOCK_TIME_NONE);
+        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS)
+            KeepLastFrame(self);
         return GST_PAD_PROBE_OK;
     }
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
@@ -154,8 +232,14 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
         g_mutex_lock(&self->mutex);
         GstBuffer* earlier = std::exchange(self->held, gst_buffer_ref(buffer));
         g_mutex_unlock(&self->mutex);
-        if (earlier)
+        if (earlier) {
+            // Not shown, but kept: a seek back from the frame it drops for comes this way
+            // again. It lasts until this one starts.
+            const GstClockTime earlierStart = StreamTime(self, GST_BUFFER_PTS(earlier));
+            if (earlierStart != GST_CLOCK_TIME_NONE && earlierStart < start)
+                KeepFrame(self, earlier, earlierStart, start - earlierStart);
             gst_buffer_unref(earlier);
+        }
         return GST_PAD_PROBE_DROP;
     }
     g_mutex_lock(&self->mutex);
@@ -212,19 +296,60 @@ gboolean ProposeAllocation(GstBaseSink*, GstQuery* query)
     return TRUE;
 }
 
+// Makes `sample` the frame shown; the caller holds the mutex.
+void Show(BrantlowVideoRenderer* self, GstSample* sample)
+{
+    if (self->lastSample)
+        gst_sample_unref(self->lastSample);
+    self->lastSample = gst_sample_ref(sample);
+    ++self->frameCount;
+    g_cond_broadcast(&self->frameShown);
+}
+
+// Caches the frame delivered before `sample`, now that its end is known, and `sample` itself
+// once its own end is.
+void KeepDelivered(BrantlowVideoRenderer* self, GstSample* sample, GstClockTime start)
+{
+    g_mutex_lock(&self->mutex);
+    GstSample* previous = std::exchange(self->unendedSample, nullptr);
+    const GstClockTime previousStart = self->unendedStart;
+    const GstClockTime next = self->shownNext;
+    g_mutex_unlock(&self->mutex);
+    if (previous) {
+        if (previousStart < start)
+            self->cache->Insert(previous, previousStart, start - previousStart);
+        gst_sample_unref(previous);
+    }
+    if (!self->cache->IsEnabled() || IsCut(self, gst_sample_get_buffer(sample)))
+        return;
+    if (next != GST_CLOCK_TIME_NONE && next > start) {
+        self->cache->Insert(sample, start, next - start);
+        return;
+    }
+    g_mutex_lock(&self->mutex);
+    self->unendedSample = gst_sample_ref(sample);
+    self->unendedStart = start;
+    g_mutex_unlock(&self->mutex);
+}
+
 GstFlowReturn ShowFrame(GstVideoSink* videoSink, GstBuffer* buffer)
 {
     BrantlowVideoRenderer* self = Cast(videoSink);
     GST_LOG_OBJECT(self, "shows the frame at %" GST_TIME_FORMAT, GST_TIME_ARGS(GST_BUFFER_PTS(buffer)));
+    const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
     g_mutex_lock(&self->mutex);
     GstSample* sample = gst_sample_new(buffer, self->caps, &GST_BASE_SINK(self)->segment, nullptr);
     self->shownNext = buffer == self->released ? self->releasedNext : GST_CLOCK_TIME_NONE;
-    if (self->lastSample)
-        gst_sample_unref(self->lastSample);
-    self->lastSample = sample;
-    ++self->frameCount;
-    g_cond_broadcast(&self->frameShown);
+    self->deliveredNext = self->shownNext;
+    Show(self, sample);
+    if (self->delivered)
+        gst_sample_unref(self->delivered);
+    self->delivered = sample;
     g_mutex_unlock(&self->mutex);
+    if (start != GST_CLOCK_TIME_NONE) {
+        self->cache->SetFocus(start);
+        KeepDelivered(self, sample, start);
+    }
     return GST_FLOW_OK;
 }
 
@@ -235,6 +360,11 @@ void Finalize(GObject* object)
         gst_sample_unref(self->lastSample);
     if (self->held)
         gst_buffer_unref(self->held);
+    if (self->delivered)
+        gst_sample_unref(self->delivered);
+    if (self->unendedSample)
+        gst_sample_unref(self->unendedSample);
+    delete self->cache;
     gst_caps_replace(&self->caps, nullptr);
     g_mutex_clear(&self->mutex);
     g_cond_clear(&self->frameShown);
@@ -261,6 +391,7 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     g_mutex_init(&self->mutex);
     g_cond_init(&self->frameShown);
     self->lastSample = nullptr;
+    self->delivered = nullptr;
     self->frameCount = 0;
     self->interrupts = 0;
     self->pendingDrop = GST_CLOCK_TIME_NONE;
@@ -271,8 +402,12 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->released = nullptr;
     self->releasedNext = GST_CLOCK_TIME_NONE;
     self->shownNext = GST_CLOCK_TIME_NONE;
+    self->deliveredNext = GST_CLOCK_TIME_NONE;
+    self->unendedSample = nullptr;
+    self->unendedStart = GST_CLOCK_TIME_NONE;
     self->caps = nullptr;
     gst_video_info_init(&self->info);
+    self->cache = new CFrameCache;
     GstPad* pad = GST_BASE_SINK_PAD(self);
     gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_FLUSH | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), DropEarlyFrames, self, nullptr);
 }
@@ -315,10 +450,13 @@ GstSample* VideoRendererLastSample(GstElement* renderer)
     return sample;
 }
 
-VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
+namespace {
+
+// The times of `sample` (whose reference it takes); `next`, where known, is the next frame's
+// stamp.
+VideoFrameTimes TimesOf(GstSample* sample, GstClockTime next)
 {
     VideoFrameTimes times;
-    GstSample* sample = VideoRendererLastSample(renderer);
     if (!sample)
         return times;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -329,13 +467,46 @@ VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
         times.duration = GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
     }
     gst_sample_unref(sample);
-    BrantlowVideoRenderer* self = Cast(renderer);
-    g_mutex_lock(&self->mutex);
-    const GstClockTime next = self->shownNext;
-    g_mutex_unlock(&self->mutex);
     if (times.start != GST_CLOCK_TIME_NONE)
         times.next = next != GST_CLOCK_TIME_NONE && next > times.start ? next : times.start + times.duration;
     return times;
+}
+
+} // namespace
+
+VideoFrameTimes VideoRendererShownFrame(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    GstSample* sample = self->lastSample ? gst_sample_ref(self->lastSample) : nullptr;
+    const GstClockTime next = self->shownNext;
+    g_mutex_unlock(&self->mutex);
+    return TimesOf(sample, next);
+}
+
+VideoFrameTimes VideoRendererDeliveredFrame(GstElement* renderer)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    GstSample* sample = self->delivered ? gst_sample_ref(self->delivered) : nullptr;
+    const GstClockTime next = self->deliveredNext;
+    g_mutex_unlock(&self->mutex);
+    return TimesOf(sample, next);
+}
+
+CFrameCache& VideoRendererFrameCache(GstElement* renderer) { return *Cast(renderer)->cache; }
+
+bool VideoRendererShowSample(GstElement* renderer, GstSample* sample, GstClockTime next, std::uint64_t shownCount)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    const bool show = self->frameCount == shownCount;
+    if (show) {
+        Show(self, sample);
+        self->shownNext = next;
+    }
+    g_mutex_unlock(&self->mutex);
+    return show;
 }
 
 GstClockTime VideoRendererAverageFrameTime(GstElement* renderer)

@@ -1,12 +1,15 @@
 #pragma once
 // The player's own video sink element ("brantlowvideosink"). It keeps the last frame it
 // rendered or prerolled, which the video window shows and tests read, and can drop the
-// frames before the one that covers a time, for seeks that start early. Registered inside
-// the process; no plugin file exists.
+// frames before the one that covers a time, for seeks that start early. Every frame that
+// comes, shown or dropped, goes into its frame cache, from which a frame can be shown again
+// as if it had come. Registered inside the process; no plugin file exists.
 
 #include <gst/gst.h>
 
 #include <cstdint>
+
+class CFrameCache;
 
 inline constexpr const char* kVideoRendererFactory = "brantlowvideosink";
 
@@ -28,6 +31,14 @@ struct VideoFrameTimes {
     GstClockTime next = GST_CLOCK_TIME_NONE;
 };
 VideoFrameTimes VideoRendererShownFrame(GstElement* renderer);
+// The frame the stream delivered last: the one shown, unless a kept frame is shown instead.
+VideoFrameTimes VideoRendererDeliveredFrame(GstElement* renderer);
+
+CFrameCache& VideoRendererFrameCache(GstElement* renderer);
+// Shows `sample`, a frame that lasts until `next`, as if it had been rendered (the last
+// sample, the frame count and the waits for a frame all answer for it), unless the count
+// has moved past `shownCount`: a frame of the stream came meanwhile and stays.
+bool VideoRendererShowSample(GstElement* renderer, GstSample* sample, GstClockTime next, std::uint64_t shownCount);
 
 // The frame time the stream announces (its frame rate), or 0 before caps or without a rate.
 GstClockTime VideoRendererAverageFrameTime(GstElement* renderer);

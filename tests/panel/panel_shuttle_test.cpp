@@ -105,4 +105,53 @@ TEST_F(PanelShuttleTest, ItMovesOneFrameAtATimeBelowNormalSpeedAndEndsPaused)
     EXPECT_TRUE(WaitFor([&]() { return ShownFrameNumber(View()) == expected; })) << ShownFrameNumber(View()) << " for " << expected;
 }
 
+// At -100 % over frames of 100 ms the shuttle moves back one frame a tick: on a clip with
+// one key frame in 250 every frame shows at once from the frames kept, and each is the
+// frame at the position.
+TEST_F(PanelShuttleTest, BackAtNormalSpeedShowsEveryFrameOnTheWay)
+{
+    ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
+    request.rate = { 10, 1 };
+    request.frames = 150;
+    request.keyInterval = 250;
+    request.audio = false;
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    ASSERT_TRUE(Open(clip));
+    constexpr REFERENCE_TIME kTenthFrame = 1000000;
+    View().GetEngine().SeekTo(120 * kTenthFrame, false);
+    QCursor::setPos(m_start);
+    Click(Qt::RightButton);
+    ASSERT_TRUE(CShuttleWnd::IsShuttleActive());
+
+    QCursor::setPos(m_start + QPoint(-110, 0));
+    // The first move back leaves the frames kept and decodes from the key frame, keeping the
+    // frames on the way; the moves after it are counted.
+    const REFERENCE_TIME from = View().GetEngine().GetPosition();
+    ASSERT_TRUE(WaitFor([&]() {
+        const REFERENCE_TIME now = View().GetEngine().GetPosition();
+        return now < from && ShownFrameNumber(View()) == int(now / kTenthFrame);
+    }));
+    REFERENCE_TIME last = View().GetEngine().GetPosition();
+    int moves = 0;
+    int late = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1500) {
+        QTest::qWait(5);
+        const REFERENCE_TIME now = View().GetEngine().GetPosition();
+        if (now == last)
+            continue;
+        ++moves;
+        EXPECT_EQ(now - last, -kTenthFrame) << "one frame back a tick";
+        last = now;
+        // A move past the frames kept decodes from a key frame, and its frame comes later.
+        late += ShownFrameNumber(View()) != int(now / kTenthFrame);
+    }
+    EXPECT_GE(moves, 8);
+    EXPECT_LE(late, moves / 4) << "moves whose frame was not on screen at once";
+    Click(Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&]() { return ShownFrameNumber(View()) == int(View().GetEngine().GetPosition() / kTenthFrame); }));
+}
+
 } // namespace
