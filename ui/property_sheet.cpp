@@ -22,11 +22,32 @@ constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
 
+// The pages a key turns: 1 forwards, -1 backwards, 0 for any other key.
+int PageStep(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool control = modifiers == Qt::ControlModifier;
+    const bool controlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        return control ? 1 : controlShift ? -1 : 0;
+    case Qt::Key_Backtab:
+        return controlShift ? -1 : 0;
+    case Qt::Key_PageDown:
+        return control ? 1 : 0;
+    case Qt::Key_PageUp:
+        return control ? -1 : 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 CPropertySheetEx::CPropertySheetEx(UINT captionId, QWidget* parent, UINT selectPage)
     : QDialog(parent), m_captionId(captionId), m_startPage(selectPage)
 {
+    InstallPreTranslateFilter();
 }
 
 CPropertySheetEx::~CPropertySheetEx()
@@ -238,6 +259,20 @@ void CPropertySheetEx::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool CPropertySheetEx::PreTranslateMessage(QObject*, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_activeIndex < 0)
+        return false;
+    const int step = PageStep(*static_cast<QKeyEvent*>(event));
+    if (step == 0)
+        return false;
+    const int count = int(m_pages.size());
+    // The keyboard stays with the tabs, where the arrow keys go on turning pages.
+    if (SetActivePage((m_activeIndex + step + count) % count))
+        m_tabs->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void CPropertySheetEx::accept()
