@@ -7,6 +7,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/dlg_item.h"
+#include "ui/mnemonic_click.h"
 #include "ui/property_page.h"
 #include "ui/tab_control.h"
 
@@ -180,6 +181,7 @@ QPushButton* CPropertySheetEx::AddButton(UINT id, const QString& text)
 {
     auto* button = new QPushButton(text, this);
     SetDlgCtrlID(button, id);
+    ClickAtOnceOnMnemonic(button);
     return button;
 }
 
