@@ -4,6 +4,7 @@
 #include "res/resource_ids.h"
 #include "ui/dlg_item.h"
 #include "ui/idle_update.h"
+#include "ui/mnemonic_click.h"
 #include "ui/template_builder.h"
 
 #include <QAbstractButton>
@@ -250,6 +251,7 @@ void CDialog::ConnectNotifications(QWidget* control)
     if (id == 0 || id == IDC_STATIC)
         return;
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        ClickAtOnceOnMnemonic(button);
         connect(button, &QAbstractButton::clicked, this, [this, id, button]() { OnCommand(id, BN_CLICKED, button); });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
         connect(combo, &QComboBox::activated, this, [this, id, combo]() { OnCommand(id, CBN_SELCHANGE, combo); });

@@ -6,12 +6,26 @@
 
 #include <QApplication>
 
+namespace {
+
+// The box belongs to the window the user works in; while the application is in the
+// background (a file dropped from another program), to the modal window on top, so that
+// it comes up over the player and not somewhere of its own.
+QWidget* MessageBoxOwner()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return QApplication::activeModalWidget();
+}
+
+} // namespace
+
 int CException::ReportError(UINT type, UINT messageId) const
 {
     QString text;
     if (GetErrorMessage(text, 2048))
-        return ShowMessageBox(text, type, QApplication::activeWindow());
+        return ShowMessageBox(text, type, MessageBoxOwner());
     if (messageId == 0)
         return IDABORT;
-    return ShowMessageBox(LoadString(messageId), type, QApplication::activeWindow());
+    return ShowMessageBox(LoadString(messageId), type, MessageBoxOwner());
 }

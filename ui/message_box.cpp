@@ -2,9 +2,36 @@
 
 #include "res/strings.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QStringList>
 
 namespace {
+
+// Ctrl+C copies the box's title, text and buttons, as the platform's message boxes do, so
+// that an error can be pasted into a report as it was shown.
+class CCopyableMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->matches(QKeySequence::Copy)) {
+            QMessageBox::keyPressEvent(event);
+            return;
+        }
+        const QString rule = QStringLiteral("---------------------------\n");
+        QStringList buttonTexts;
+        for (const QAbstractButton* button : buttons())
+            buttonTexts.append(button->text().remove(u'&'));
+        QApplication::clipboard()->setText(rule + windowTitle() + u'\n' + rule + text() + u'\n' + rule
+                                           + buttonTexts.join(QStringLiteral("   ")) + u'\n' + rule);
+    }
+};
 
 constexpr UINT kButtonMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
@@ -69,7 +96,7 @@ int ShowMessageBox(const QString& text, UINT type, QWidget* owner)
 {
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(IconOf(type), LoadString(IDS_APP_NAME), shown, ButtonsOf(type), owner);
+    CCopyableMessageBox box(IconOf(type), LoadString(IDS_APP_NAME), shown, ButtonsOf(type), owner);
     box.exec();
     return ResultOf(box.standardButton(box.clickedButton()));
 }

@@ -7,6 +7,7 @@
 #include "ui/dialog.h"
 #include "ui/dialog_units.h"
 #include "ui/dlg_item.h"
+#include "ui/mnemonic_click.h"
 #include "ui/property_page.h"
 #include "ui/tab_control.h"
 
@@ -22,11 +23,32 @@ constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
 
+// The pages a key turns: 1 forwards, -1 backwards, 0 for any other key.
+int PageStep(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool control = modifiers == Qt::ControlModifier;
+    const bool controlShift = modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        return control ? 1 : controlShift ? -1 : 0;
+    case Qt::Key_Backtab:
+        return controlShift ? -1 : 0;
+    case Qt::Key_PageDown:
+        return control ? 1 : 0;
+    case Qt::Key_PageUp:
+        return control ? -1 : 0;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 CPropertySheetEx::CPropertySheetEx(UINT captionId, QWidget* parent, UINT selectPage)
     : QDialog(parent), m_captionId(captionId), m_startPage(selectPage)
 {
+    InstallPreTranslateFilter();
 }
 
 CPropertySheetEx::~CPropertySheetEx()
@@ -159,6 +181,7 @@ QPushButton* CPropertySheetEx::AddButton(UINT id, const QString& text)
 {
     auto* button = new QPushButton(text, this);
     SetDlgCtrlID(button, id);
+    ClickAtOnceOnMnemonic(button);
     return button;
 }
 
@@ -238,6 +261,20 @@ void CPropertySheetEx::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool CPropertySheetEx::PreTranslateMessage(QObject*, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_activeIndex < 0)
+        return false;
+    const int step = PageStep(*static_cast<QKeyEvent*>(event));
+    if (step == 0)
+        return false;
+    const int count = int(m_pages.size());
+    // The keyboard stays with the tabs, where the arrow keys go on turning pages.
+    if (SetActivePage((m_activeIndex + step + count) % count))
+        m_tabs->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void CPropertySheetEx::accept()

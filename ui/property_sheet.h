@@ -4,6 +4,7 @@
 // created when first shown; leaving a page stores its data, and a page can refuse.
 
 #include "platform/types.h"
+#include "ui/pre_translate.h"
 
 #include <QDialog>
 #include <QList>
@@ -20,7 +21,7 @@ enum PropSheetFlags : DWORD {
     PSH_HASHELP = 0x200,
 };
 
-class CPropertySheetEx : public QDialog {
+class CPropertySheetEx : public QDialog, public IPreTranslateTarget {
     Q_OBJECT
 
 public:
@@ -52,6 +53,10 @@ public:
 
     void accept() override;
     void reject() override;
+
+    // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to
+    // the previous one, whichever control of the sheet has the keyboard.
+    bool PreTranslateMessage(QObject* receiver, QEvent* event) override;
 
 protected:
     // After the sheet's controls and its first page exist.

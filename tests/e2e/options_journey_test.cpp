@@ -7,9 +7,8 @@
 
 namespace {
 
-// Places in the options sheet, from the top left of its window, as its templates lay the
-// sheet out with the default font; the sheet offers no keys to switch its pages.
-constexpr QPoint kDeinterlaceTab(100, 25);
+// A place in the options sheet, from the top left of its window, as its templates lay the
+// sheet out with the default font; the radio button has no key of its own.
 constexpr QPoint kEvenFieldsRadio(47, 102);
 
 bool AllEven(const QList<int>& frames)
@@ -42,7 +41,7 @@ TEST_F(PlayerJourney, DeinterlaceMethodChangesThePlayingPicture)
 
     const CTopLevel options = OpenOptions();
     ASSERT_NE(options.id, 0u);
-    X().Click(options.geometry.topLeft() + kDeinterlaceTab);
+    Key("ctrl+Tab"); // the Deinterlace page
     X().Click(options.geometry.topLeft() + kEvenFieldsRadio);
     Key("Return");
     ASSERT_TRUE(WaitForNoDialog());

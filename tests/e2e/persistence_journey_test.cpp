@@ -27,7 +27,6 @@ TEST_F(PlayerJourney, RecentListPlacementAndOptionsSurviveARestart)
 
     ASSERT_NE(OpenOptions().id, 0u);
     Key("alt+o"); // "&Original Size"
-    LetActivationSettle();
     Key("Return");
     ASSERT_TRUE(WaitForNoDialog());
     EXPECT_TRUE(PollUntil([&] { return ShowsAtOriginalSize(ShownPictures()); }, 5000)) << "the option applies at once";
@@ -72,7 +71,6 @@ TEST_F(PlayerJourney, TwoPlayersWritingAtOnceLoseNothing)
     moved.geometry.moveTopLeft(aside);
     ASSERT_NE(OpenOptions(moved).id, 0u);
     Key("alt+o");
-    LetActivationSettle();
     Key("Return");
     ASSERT_TRUE(WaitForNoDialog());
 

@@ -2,6 +2,21 @@
 
 #include <QProcessEnvironment>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+
+namespace {
+
+// A user's player is held to the file permissions; the tests run as root, whose program
+// would read every folder. Runs in the child, between fork and exec.
+void HoldToFilePermissions()
+{
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+} // namespace
+
 CPlayerProcess::CPlayerProcess(const QString& display, const QString& configHome, const QStringList& arguments,
                                const QStringList& environment)
 {
@@ -15,6 +30,7 @@ CPlayerProcess::CPlayerProcess(const QString& display, const QString& configHome
         env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setChildProcessModifier(HoldToFilePermissions);
     m_process.start(PlayerProgram(), arguments);
     m_process.waitForStarted();
 }

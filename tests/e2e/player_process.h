@@ -1,6 +1,6 @@
 #pragma once
 // The real player program, started on a test's X server with the test's configuration
-// folder, as a user starts it from a shell.
+// folder, as a user starts it from a shell: held to the file permissions as a user is.
 
 #include "tests/e2e/x_client.h"
 

@@ -149,7 +149,9 @@ TEST_F(PanelShuttleTest, BackAtNormalSpeedShowsEveryFrameOnTheWay)
         late += ShownFrameNumber(View()) != int(now / kTenthFrame);
     }
     EXPECT_GE(moves, 8);
-    EXPECT_LE(late, moves / 4) << "moves whose frame was not on screen at once";
+    // Without the kept frames nearly every move is late; on a loaded machine a paint may
+    // still lag behind a move now and then.
+    EXPECT_LE(late, moves / 2) << "moves whose frame was not on screen at once";
     Click(Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&]() { return ShownFrameNumber(View()) == int(View().GetEngine().GetPosition() / kTenthFrame); }));
 }

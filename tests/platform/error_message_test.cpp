@@ -5,7 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -138,6 +141,34 @@ TEST(ReportError, ShowsTheComposedTextOrTheFallbackString)
     EXPECT_EQ(shown, "Brantlow Vuzu");
 
     EXPECT_EQ(CException().ReportError(MB_OK, 0), IDABORT);
+}
+
+// A file dropped from another program fails while the player is in the background.
+TEST(ReportError, BoxOfABackgroundPlayerIsOwnedByItsModalWindowAndCopiesItsText)
+{
+    SetThreadLocale(kLcidEnglishUs);
+    QDialog player;
+    QWidget* owner = nullptr;
+    QString copied;
+    QTimer::singleShot(0, &player, [&] {
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            owner = box->parentWidget();
+            QApplication::clipboard()->clear();
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_C, Qt::ControlModifier);
+            copied = QApplication::clipboard()->text();
+            box->accept();
+        });
+        CComException(VFW_E_UNKNOWN_FILE_TYPE).ReportError(MB_OK, 0);
+        player.reject();
+    });
+    player.exec();
+    EXPECT_EQ(owner, &player);
+    EXPECT_EQ(copied, "---------------------------\nBrantlow Vuzu\n---------------------------\n"
+                      "The media type of this file is not recognized.\nCode: 0x80040240\n"
+                      "---------------------------\nOK\n---------------------------\n");
 }
 
 struct ButtonRow {

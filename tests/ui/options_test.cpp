@@ -189,6 +189,22 @@ TEST_F(OptionsSheet, ApplyStoresAtOnceAndKeepsTheSheetOpen)
     EXPECT_EQ(SavedInHive(VideoScale), RegistryValue::FromDword(2));
 }
 
+// A keyboard user types the choice's letter and Enter straight after it.
+TEST_F(OptionsSheet, AChoiceByItsLetterIsMadeBeforeTheNextKey)
+{
+    COptionsDialog options;
+    options.SetActivePage(0);
+    const int result = Run(options, [&]() {
+        ShowActive(&options);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier); // "&Original Size"
+        EXPECT_EQ(Checked(options, 0, IDC_SCALE_ORIGINAL, IDC_SCALE_BEST_FIT), QList<UINT> { IDC_SCALE_ORIGINAL });
+        EXPECT_EQ(QApplication::focusWidget(), Control(options, 0, IDC_SCALE_ORIGINAL));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, int(IDOK));
+    EXPECT_EQ(VideoScale.Get().AsLong(), 0);
+}
+
 TEST_F(OptionsSheet, APageLeftBeforeCancelKeepsWhatItStored)
 {
     COptionsDialog options;

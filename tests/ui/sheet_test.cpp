@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -172,6 +173,75 @@ TEST(Sheet, PagesAreCreatedWhenFirstShownAndLeavingStoresTheirData)
     EXPECT_EQ(test.deinterlace.resets, 1);
     EXPECT_FALSE(test.sheet.isVisible());
     EXPECT_EQ(test.sheet.result(), int(IDCANCEL));
+}
+
+struct PageKeyRow {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int from;
+    int to;
+};
+
+void PrintTo(const PageKeyRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SheetPageKeysTest : public ::testing::TestWithParam<PageKeyRow> { };
+
+// Keys pressed in a control of the page, as the keyboard user of a sheet turns its pages;
+// the last page turns round to the first and back.
+TEST_P(SheetPageKeysTest, TurnThePagesFromAnyControl)
+{
+    const PageKeyRow& row = GetParam();
+    CTestSheet test;
+    test.sheet.Create();
+    test.sheet.SetActivePage(row.from);
+    ShowActive(&test.sheet);
+    QWidget* control = GetDlgItem(test.sheet.GetPage(row.from), IDC_OPT_RESET);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    QTest::keyClick(control, row.key, row.modifiers);
+    EXPECT_EQ(test.sheet.GetActiveIndex(), row.to);
+    EXPECT_EQ(test.sheet.GetTabControl()->GetCurSel(), row.to);
+    EXPECT_TRUE(test.sheet.GetPage(row.to)->isVisible());
+    EXPECT_FALSE(test.sheet.GetPage(row.from)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), test.sheet.GetTabControl()->focusProxy()) << "the tabs have the keyboard";
+
+    // From the tabs the same key turns on.
+    QTest::keyClick(QApplication::focusWidget(), row.key, row.modifiers);
+    EXPECT_EQ(test.sheet.GetActiveIndex(), row.from);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheet, SheetPageKeysTest,
+    ::testing::Values(PageKeyRow { "ctrl_tab", Qt::Key_Tab, Qt::ControlModifier, 0, 1 },
+                      PageKeyRow { "ctrl_tab_round", Qt::Key_Tab, Qt::ControlModifier, 1, 0 },
+                      PageKeyRow { "ctrl_shift_tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, 0 },
+                      PageKeyRow { "ctrl_shift_tab_round", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, 1 },
+                      PageKeyRow { "ctrl_page_down", Qt::Key_PageDown, Qt::ControlModifier, 0, 1 },
+                      PageKeyRow { "ctrl_page_up", Qt::Key_PageUp, Qt::ControlModifier, 1, 0 }),
+    RowName());
+
+TEST(Sheet, TabWalksThePageTheTabsAndTheButtons)
+{
+    CTestSheet test;
+    test.sheet.Create();
+    ShowActive(&test.sheet);
+    QWidget* reset = GetDlgItem(&test.view, IDC_OPT_RESET);
+    reset->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < 8 && !reached.contains(QApplication::focusWidget()); ++i) {
+        reached.append(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(reached.contains(test.sheet.GetTabControl()->focusProxy()));
+    EXPECT_TRUE(reached.contains(GetDlgItem(&test.sheet, IDOK)));
+    EXPECT_TRUE(reached.contains(GetDlgItem(&test.view, IDC_SCALE_ORIGINAL)));
+    EXPECT_EQ(QApplication::focusWidget(), reset) << "round to where it started";
+    // Without Ctrl, Tab and PageDown leave the page where it is.
+    QTest::keyClick(reset, Qt::Key_PageDown);
+    EXPECT_EQ(test.sheet.GetActiveIndex(), 0);
 }
 
 TEST(Sheet, SheetOwningItsPagesAsMembersGoesCleanly)
