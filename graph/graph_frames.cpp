@@ -119,7 +119,7 @@ bool CGraphWrapper::StepTo(REFERENCE_TIME t)
     // A seek still settling may not: the frame shown is not yet the one sought.
     const bool settling = GST_STATE_PENDING(pipeline) != GST_STATE_VOID_PENDING && !m_stepping;
     if (m_graphRate != 1.0 || GST_STATE(pipeline) != GST_STATE_PAUSED || GST_STATE_TARGET(pipeline) != GST_STATE_PAUSED
-        || settling || NeedsDroppingSeek())
+        || settling)
         return false;
     GstPtr<GstElement> renderer = FindVideoRenderer();
     if (!renderer)
