@@ -102,7 +102,9 @@ REFERENCE_TIME CGraphWrapper::SettleOnShownFrame(REFERENCE_TIME earliest)
     REFERENCE_TIME next = 0;
     if (set < 0 || !GetShownFrame(start, next))
         return GetCurrentPosition();
-    const REFERENCE_TIME position = std::clamp(start, std::min(earliest, set), set);
+    // The shown frame's start, not the time asked for: with whole-millisecond stamps a frame
+    // can start a fraction of a millisecond past where a step aimed.
+    const REFERENCE_TIME position = std::max(start, std::min(earliest, set));
     m_seekTarget = position;
     m_lastPosition = position;
     return position;
