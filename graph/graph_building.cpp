@@ -14,6 +14,7 @@
 #include <gst/base/gstbasesink.h>
 #include <gst/pbutils/missing-plugins.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -230,13 +231,23 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
     }
 }
 
-// Positions count from the first frame, whose time stamp is often not 0.
+// Positions count from the first frame, whose time stamp is often not 0. Its stream time is
+// read with the segment's time taken as signed: a program stream whose first picture comes
+// a tick before its clock reference opens with a segment time just below 0, which unsigned
+// arithmetic turns into hours; the frame then lies at the start of the stream times that
+// every seek after it uses.
 void CGraphWrapper::NoteFirstFrame()
 {
     GstPtr<GstElement> renderer = FindVideoRenderer();
-    const GstClockTime first = renderer ? VideoRendererShownFrame(renderer.Get()).start : GST_CLOCK_TIME_NONE;
-    if (first != GST_CLOCK_TIME_NONE)
-        m_firstFrameTime = first;
+    GstSample* sample = renderer ? VideoRendererLastSample(renderer.Get()) : nullptr;
+    GstBuffer* buffer = sample ? gst_sample_get_buffer(sample) : nullptr;
+    const GstSegment* segment = sample ? gst_sample_get_segment(sample) : nullptr;
+    if (buffer && segment && GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_PTS(buffer) >= segment->start) {
+        const gint64 first = gint64(GST_BUFFER_PTS(buffer) - segment->start) + gint64(segment->time);
+        m_firstFrameTime = GstClockTime(std::max<gint64>(first, 0));
+    }
+    if (sample)
+        gst_sample_unref(sample);
     qCDebug(lcGraph) << "open; the first frame starts at" << m_firstFrameTime.load() << "ns";
 }
 

@@ -102,7 +102,9 @@ REFERENCE_TIME CGraphWrapper::SettleOnShownFrame(REFERENCE_TIME earliest)
     REFERENCE_TIME next = 0;
     if (set < 0 || !GetShownFrame(start, next))
         return GetCurrentPosition();
-    const REFERENCE_TIME position = std::clamp(start, std::min(earliest, set), set);
+    // The shown frame's start, not the time asked for: with whole-millisecond stamps a frame
+    // can start a fraction of a millisecond past where a step aimed.
+    const REFERENCE_TIME position = std::max(start, std::min(earliest, set));
     m_seekTarget = position;
     m_lastPosition = position;
     return position;
@@ -119,7 +121,7 @@ bool CGraphWrapper::StepTo(REFERENCE_TIME t)
     // A seek still settling may not: the frame shown is not yet the one sought.
     const bool settling = GST_STATE_PENDING(pipeline) != GST_STATE_VOID_PENDING && !m_stepping;
     if (m_graphRate != 1.0 || GST_STATE(pipeline) != GST_STATE_PAUSED || GST_STATE_TARGET(pipeline) != GST_STATE_PAUSED
-        || settling || NeedsDroppingSeek())
+        || settling)
         return false;
     GstPtr<GstElement> renderer = FindVideoRenderer();
     if (!renderer)

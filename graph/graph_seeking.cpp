@@ -16,7 +16,7 @@
 namespace {
 
 // Demuxers whose accurate seeks land late (MPEG program streams from other encoders).
-constexpr const char* kInexactDemuxers[] = { "mpegpsdemux" };
+constexpr const char* kInexactDemuxers[] = { "mpegpsdemux", "flvdemux" };
 
 // Sources that seek on a thread of their own, with flushes of their own that end the
 // renderer's dropping (timeline compositions): their seeks start at the target, and the

@@ -118,8 +118,8 @@ public:
     // its own time stamps. False while it shows none.
     bool GetShownFrame(REFERENCE_TIME& start, REFERENCE_TIME& next);
     // Waits until the frame at the position last set is shown, then reports that frame's
-    // start as the position, though not before `earliest` nor after the position set.
-    // Returns the position.
+    // start as the position, though not before `earliest` (where that is before the position
+    // set). Returns the position.
     REFERENCE_TIME SettleOnShownFrame(REFERENCE_TIME earliest);
     void SetRate(double rate);
     double GetRate();

@@ -170,6 +170,38 @@ INSTANTIATE_TEST_SUITE_P(Formats, EndOfMedia,
                                            EndRow { "DvAvi", ClipFormat::DvAvi, { 25, 1 } }),
                          RowName());
 
+struct StampedRow {
+    const char* name;
+    ClipFormat format;
+};
+
+class StepsByStamps : public PlayerFixture, public ::testing::TestWithParam<StampedRow> { };
+
+// Containers with whole-millisecond stamps space frames 33 and 34 ms apart while decoders
+// give each its nominal length: every step forward shows the next frame and reports where
+// that frame starts by its stamp, never a fraction of a millisecond before it.
+TEST_P(StepsByStamps, ForwardStepsReportTheShownFramesOwnStart)
+{
+    const ClipRequest request = DefaultClip(GetParam().format);
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    const ClipFacts facts = ProbeClip(clip);
+    ASSERT_EQ(int(facts.starts.size()), request.frames);
+    m_player.Open(clip);
+    ASSERT_EQ(Shown(), 0);
+    constexpr int kStampedSteps = 20;
+    for (int frame = 1; frame <= kStampedSteps; ++frame) {
+        const REFERENCE_TIME position = m_player.StepFrame(1, false);
+        const REFERENCE_TIME start = REFERENCE_TIME((facts.starts[frame] - facts.starts.front() + 99) / 100);
+        EXPECT_EQ(Shown(), frame);
+        EXPECT_EQ(position, start) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StepsByStamps,
+                         ::testing::Values(StampedRow { "Flv", ClipFormat::Flv }, StampedRow { "AsfWmv", ClipFormat::AsfWmv }),
+                         RowName());
+
 double MedianMs(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

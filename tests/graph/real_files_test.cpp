@@ -149,15 +149,13 @@ const std::set<Case>& KnownWrong()
             }
         };
         const auto kBoth = { Picture::Plain, Picture::Deinterlaced };
-        const auto kAll = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFrameStart, At::StartBeforeAKeyFrame, At::TwoThirdsThrough,
-            At::LastFrameStart, At::HalfAFrameBeforeTheEnd, At::Duration, At::FirstFrame };
-        // A program stream gives no frame near its end.
-        mark(ClipFormat::MpegPs, kBoth, { At::Duration });
-        // mpegpsdemux does not seek in a VOB: every seek shows frame 12. Here and below, where
-        // seeks are wrong throughout, a grab that happens to be right stays marked.
-        mark(ClipFormat::Vob, kBoth, kAll);
-        // flvdemux lands far from the frame asked for (a file without a key frame index).
-        mark(ClipFormat::Flv, kBoth, kAll);
+        // No seek reaches the first key frame again, so the frames before the second one
+        // show only as the file opens: mpegpsdemux scales the target by the last clock
+        // reference over the last stamp and lands a few packs into the first picture;
+        // flvmux's key frame index points just past each key frame.
+        const auto kHead = { At::SecondFrameStart, At::FirstFrame };
+        mark(ClipFormat::Vob, kBoth, kHead);
+        mark(ClipFormat::Flv, kBoth, kHead);
         return cases;
     }();
     return known;
@@ -229,8 +227,8 @@ protected:
 };
 
 // Positions count from the first picture's stamp, whatever the container's origin; the frame
-// shown at t is the one whose stamps cover t; from the last frame's start to the duration
-// it is the last frame.
+// shown at t is the one whose stamps cover t; from the last frame's start, and at the
+// duration, it is the last frame.
 TEST_P(Grab, ShowsTheFrameWhoseStampsCoverTheTime)
 {
     const GrabRow& row = GetParam();
@@ -254,7 +252,9 @@ TEST_P(Grab, ShowsTheFrameWhoseStampsCoverTheTime)
         m_player.SeekTo(t, false);
         m_player.Graph().WaitForState();
         const int shown = ShownFrame(m_player.Graph());
-        const int expected = FrameAt(starts, t);
+        // The end shows the last frame, also where the container says it ends before that
+        // frame starts.
+        const int expected = at == At::Duration ? int(starts.size()) - 1 : FrameAt(starts, t);
         if (KnownWrong().count({ row.format, row.picture, at })) {
             known << " " << AtName(at) << (shown == expected ? " (now right)" : "");
             continue;
