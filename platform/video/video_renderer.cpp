@@ -21,6 +21,8 @@ struct BrantlowVideoRenderer {
     std::uint64_t frameCount;
     std::uint64_t interrupts; // ends the waits for a frame that began before it changed
     GstClockTime pendingDrop; // takes effect with the flush of the seek it belongs to
+    bool pendingKeepDropped;
+    bool keepDropped; // the frames dropped go into the cache
     GstClockTime dropTarget; // of the seek whose flushes carry dropSeqnum
     guint32 dropSeqnum;
     GstClockTime dropUntil; // cleared by the first frame that is not dropped
@@ -199,6 +201,7 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
             g_mutex_lock(&self->mutex);
             if (self->pendingDrop != GST_CLOCK_TIME_NONE) {
                 self->dropTarget = std::exchange(self->pendingDrop, GST_CLOCK_TIME_NONE);
+                self->keepDropped = self->pendingKeepDropped;
                 self->dropSeqnum = seqnum;
             } else if (seqnum != self->dropSeqnum) {
                 self->dropTarget = GST_CLOCK_TIME_NONE;
@@ -236,7 +239,10 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
             // Not shown, but kept: a seek back from the frame it drops for comes this way
             // again. It lasts until this one starts.
             const GstClockTime earlierStart = StreamTime(self, GST_BUFFER_PTS(earlier));
-            if (earlierStart != GST_CLOCK_TIME_NONE && earlierStart < start)
+            g_mutex_lock(&self->mutex);
+            const bool keep = self->keepDropped;
+            g_mutex_unlock(&self->mutex);
+            if (keep && earlierStart != GST_CLOCK_TIME_NONE && earlierStart < start)
                 KeepFrame(self, earlier, earlierStart, start - earlierStart);
             gst_buffer_unref(earlier);
         }
@@ -395,6 +401,8 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->frameCount = 0;
     self->interrupts = 0;
     self->pendingDrop = GST_CLOCK_TIME_NONE;
+    self->pendingKeepDropped = true;
+    self->keepDropped = true;
     self->dropTarget = GST_CLOCK_TIME_NONE;
     self->dropSeqnum = GST_SEQNUM_INVALID;
     self->dropUntil = GST_CLOCK_TIME_NONE;
@@ -550,11 +558,12 @@ void VideoRendererInterruptWaits(GstElement* renderer)
     g_mutex_unlock(&self->mutex);
 }
 
-void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime)
+void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped)
 {
     BrantlowVideoRenderer* self = Cast(renderer);
     GST_DEBUG_OBJECT(self, "drops the frames before %" GST_TIME_FORMAT " after the next flush", GST_TIME_ARGS(streamTime));
     g_mutex_lock(&self->mutex);
     self->pendingDrop = streamTime;
+    self->pendingKeepDropped = keepDropped;
     g_mutex_unlock(&self->mutex);
 }

@@ -53,5 +53,7 @@ void VideoRendererInterruptWaits(GstElement* renderer);
 // After the next flush (the one of the seek about to be sent), and after every further flush
 // of that seek, drops every frame before the one that covers `streamTime`: the latest that
 // starts at or before it, which passes once the next frame (starting past it) or the end of
-// the stream comes. That ends the dropping, as does the flush of any other seek.
-void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime);
+// the stream comes. That ends the dropping, as does the flush of any other seek. The frames
+// dropped go into the frame cache, unless `keepDropped` is false: a seek that lands at no key
+// frame decodes pictures that are not whole until the next one comes.
+void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped = true);
