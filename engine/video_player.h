@@ -135,6 +135,9 @@ private:
     GstPtr<GstElement> InsertDeinterlaceFilter(const FilterPlace& place);
     void RemoveDeinterlaceFilter(GstElement* filter);
     void RestoreGraphState(int graphState);
+    // Gives the filter the settings (false when it takes none); Push also redisplays the
+    // frame while paused.
+    bool ConfigureDeinterlaceFilter(GstElement* filter);
     void PushDeinterlaceSettings(GstElement* filter);
     // What the filter reports as one output frame; 0 when it cannot tell.
     static REFERENCE_TIME DeinterlaceFrameTime(GstElement* filter);

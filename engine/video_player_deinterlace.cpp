@@ -59,7 +59,7 @@ bool CVideoPlayer::SetDeinterlace(bool on)
     m_graph->WaitForState();
     try {
         if (on)
-            PushDeinterlaceSettings(InsertDeinterlaceFilter(place).Get());
+            ConfigureDeinterlaceFilter(InsertDeinterlaceFilter(place).Get());
         else
             RemoveDeinterlaceFilter(filter.Get());
     } catch (const CException&) {
@@ -71,11 +71,14 @@ bool CVideoPlayer::SetDeinterlace(bool on)
     return true;
 }
 
+// Data comes through the new chain only after one seek. A timeline's composition seeks on a
+// thread of its own and refuses a seek while its last one still flushes, so there is exactly
+// one: while paused it is the redisplay, made before the state, else the state's own.
 void CVideoPlayer::RestoreGraphState(int graphState)
 {
-    m_graph->SetState(graphState);
     if (m_state == Paused)
         SetPosition(GetPosition());
+    m_graph->SetState(graphState);
     // The filter knows its output format from its first frame: callers ask for the frame time.
     m_graph->WaitForState();
 }
@@ -142,16 +145,21 @@ void CVideoPlayer::RemoveDeinterlaceFilter(GstElement* filter)
     m_graph->UpdateVideoWindow(false);
 }
 
-void CVideoPlayer::PushDeinterlaceSettings(GstElement* filter)
+bool CVideoPlayer::ConfigureDeinterlaceFilter(GstElement* filter)
 {
     ComPtr<IDeInterlaceConfig> config = QueryDeInterlaceConfig(filter);
     if (!config)
-        return;
+        return false;
     config->SetMethod(m_method);
     config->SetInterpolation(m_interpolation, m_sharpen);
     // The frames kept were made with the settings before.
     m_graph->ClearFrameCache();
-    if (m_state == Paused)
+    return true;
+}
+
+void CVideoPlayer::PushDeinterlaceSettings(GstElement* filter)
+{
+    if (ConfigureDeinterlaceFilter(filter) && m_state == Paused)
         SetPosition(GetPosition());
 }
 

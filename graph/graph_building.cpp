@@ -609,17 +609,27 @@ void CGraphWrapper::FlushSinks(const std::function<void()>& whileFlushing)
 
 // A streaming thread that pushes into a pad just unlinked would stop the whole graph with a
 // not-linked error. The upstream pad is held (its data waits in a blocking probe) until it is
-// linked again and the next seek has flushed it, or the graph goes.
+// linked again and the next seek has flushed it, or the graph goes. Flushes pass the block:
+// the end of one that finds the pad linked again lets it go, whichever thread seeks.
 void CGraphWrapper::UnlinkHeld(GstPad* out, GstPad* in)
 {
     {
         std::lock_guard lock(m_heldLock);
         if (m_heldPads.find(out) == m_heldPads.end()) {
             const gulong probe = gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, nullptr, nullptr, nullptr);
-            m_heldPads.emplace(out, HeldPad { GstPtr<GstPad>::Share(out), probe });
+            const gulong flushed = gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_EVENT_FLUSH, &CGraphWrapper::OnHeldPadFlushed, this, nullptr);
+            m_heldPads.emplace(out, HeldPad { GstPtr<GstPad>::Share(out), probe, flushed });
         }
     }
     gst_pad_unlink(out, in);
+}
+
+// Runs on the thread that flushes, never under the graph's lock.
+GstPadProbeReturn CGraphWrapper::OnHeldPadFlushed(GstPad* pad, GstPadProbeInfo* info, gpointer self)
+{
+    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP && gst_pad_is_linked(pad))
+        static_cast<CGraphWrapper*>(self)->ReleaseHeld([pad](GstPad* held) { return held == pad; });
+    return GST_PAD_PROBE_OK;
 }
 
 void CGraphWrapper::ReleaseHeld(const std::function<bool(GstPad*)>& which)
@@ -628,6 +638,7 @@ void CGraphWrapper::ReleaseHeld(const std::function<bool(GstPad*)>& which)
     for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
         if (which(held->second.pad.Get())) {
             gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
+            gst_pad_remove_probe(held->second.pad.Get(), held->second.flushProbe);
             held = m_heldPads.erase(held);
         } else {
             ++held;
@@ -637,9 +648,12 @@ void CGraphWrapper::ReleaseHeld(const std::function<bool(GstPad*)>& which)
 
 // Data let go before the flush would negotiate the new elements while the seek's flush runs
 // through them; a caps event that meets that flush fails as not-negotiated, an error that
-// stops the graph. After the flush the held data is dropped and fresh data follows.
+// stops the graph. After the flush the held data is dropped and fresh data follows. A
+// composition's seek returns before its flush has come: its held pads go with that flush.
 void CGraphWrapper::ReleaseRelinked()
 {
+    if (GST_STATE(Pipeline()) >= GST_STATE_PAUSED && SeeksOnItsOwn())
+        return;
     ReleaseHeld([](GstPad* pad) { return gst_pad_is_linked(pad) != FALSE; });
 }
 

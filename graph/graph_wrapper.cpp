@@ -164,7 +164,8 @@ void CGraphWrapper::ChangeState(GstState state, bool stopped)
     RequireGraph();
     if (m_reflush) {
         m_reflush = false;
-        if (CanSeek())
+        // A timeline composition seeks, though it does not say so when asked.
+        if (CanSeek() || SeeksOnItsOwn())
             Reposition(m_reflushAt);
         else
             ReleaseRelinked();

@@ -155,6 +155,7 @@ private:
     void WaitForPreroll(Preroll& preroll);
     void UnlinkHeld(GstPad* out, GstPad* in);
     void ReleaseHeld(const std::function<bool(GstPad*)>& which);
+    static GstPadProbeReturn OnHeldPadFlushed(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     // Lets the held pads that are linked again go; called once a seek has flushed them.
     void ReleaseRelinked();
     void ReleaseAllHeld();
@@ -251,6 +252,7 @@ private:
     struct HeldPad {
         GstPtr<GstPad> pad;
         gulong probe = 0;
+        gulong flushProbe = 0;
     };
     std::mutex m_heldLock;
     std::map<GstPad*, HeldPad> m_heldPads;

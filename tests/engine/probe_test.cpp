@@ -141,16 +141,25 @@ QString FramelessClip()
     return path;
 }
 
+// A timeline of one second of `clip`, written into `folder`.
+QString TimelineOf(const QString& clip, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/cut.xtl");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<timeline><group type='video' framerate='25'><track><clip src='%1' start='0' stop='1'/>"
+                              "</track></group></timeline>").arg(clip).toUtf8());
+    return path;
+}
+
 ProbeArguments TimelineOfFramelessClip()
 {
-    return [](const QString&, const QString& folder) {
-        const QString path = folder + QStringLiteral("/empty.xtl");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<timeline><group type='video' framerate='25'><track><clip src='%1' start='0' stop='1'/>"
-                                  "</track></group></timeline>").arg(FramelessClip()).toUtf8());
-        return QStringList { path };
-    };
+    return [](const QString&, const QString& folder) { return QStringList { TimelineOf(FramelessClip(), folder) }; };
+}
+
+ProbeArguments DeinterlacedTimeline()
+{
+    return [](const QString& clip, const QString& folder) { return Deinterlace("3", "1", "2")(TimelineOf(clip, folder), folder); };
 }
 
 const QString kUsageLine = QStringLiteral("usage: vuzu-probe");
@@ -168,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileProbe, ::testing::Values(
     HostileRow { "GrabAtHugeTime", Grab("1e300"), 2, kUsageLine },
     HostileRow { "GrabBeforeTheStart", Grab("-1"), 2, kUsageLine },
     HostileRow { "DeinterlaceInRange", Deinterlace("4", "2", "5"), 0, QString() },
+    HostileRow { "DeinterlacedTimeline", DeinterlacedTimeline(), 0, QString() },
     HostileRow { "MethodTooHigh", Deinterlace("99", "1", "0"), 2, kUsageLine },
     HostileRow { "InterpolationNegative", Deinterlace("1", "-7", "0"), 2, kUsageLine },
     HostileRow { "SharpenTooHigh", Deinterlace("1", "2", "1000"), 2, kUsageLine },
