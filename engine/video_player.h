@@ -136,8 +136,6 @@ private:
     void RemoveDeinterlaceFilter(GstElement* filter);
     void RestoreGraphState(int graphState);
     void PushDeinterlaceSettings(GstElement* filter);
-    // What the filter reports as one output frame; 0 when it cannot tell.
-    static REFERENCE_TIME DeinterlaceFrameTime(GstElement* filter);
 
     IPlayerListener* m_listener = nullptr;
     CCountedRef<CGraphWrapper> m_graph;

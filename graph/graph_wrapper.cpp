@@ -45,6 +45,7 @@ void CGraphWrapper::ForgetMedia()
     m_lastFrameSought = false;
     m_startAtShown = false;
     m_stepping = false;
+    m_timing.reset();
 }
 
 void CGraphWrapper::CreateGraph()
