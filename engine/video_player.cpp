@@ -4,7 +4,6 @@
 #include "graph/saved_graph/saved_graph_loader.h"
 #include "graph/timeline/xtl_sources.h"
 #include "platform/errors/exception.h"
-#include "platform/video/video_renderer.h"
 #include "settings/setting_keys.h"
 
 #include <QFileInfo>
@@ -411,12 +410,8 @@ REFERENCE_TIME CVideoPlayer::GetFrameTime()
         // Where the truncation lost precision, a quarter frame is added.
         if (double(frameTime) * 1e-7 != seconds)
             frameTime += frameTime / 4;
-    } else if (const GstPtr<GstElement> filter = FindDeinterlaceFilter()) {
-        frameTime = DeinterlaceFrameTime(filter.Get());
-    } else if (const GstPtr<GstElement> renderer = m_graph->FindVideoRenderer()) {
-        const GstClockTime average = VideoRendererAverageFrameTime(renderer.Get());
-        if (GST_CLOCK_TIME_IS_VALID(average))
-            frameTime = REFERENCE_TIME(average / 100);
+    } else {
+        frameTime = m_graph->GetAverageFrameTime();
     }
     if (frameTime == 0)
         frameTime = kDefaultFrameTime;

@@ -139,8 +139,6 @@ private:
     // frame while paused.
     bool ConfigureDeinterlaceFilter(GstElement* filter);
     void PushDeinterlaceSettings(GstElement* filter);
-    // What the filter reports as one output frame; 0 when it cannot tell.
-    static REFERENCE_TIME DeinterlaceFrameTime(GstElement* filter);
 
     IPlayerListener* m_listener = nullptr;
     CCountedRef<CGraphWrapper> m_graph;

@@ -16,16 +16,6 @@ GstPtr<GstElement> CVideoPlayer::FindDeinterlaceFilter() const
     return m_graph->FindFilterByInterface(DeInterlaceElementType());
 }
 
-REFERENCE_TIME CVideoPlayer::DeinterlaceFrameTime(GstElement* filter)
-{
-    ComPtr<IDeInterlaceConfig> config = QueryDeInterlaceConfig(filter);
-    if (!config)
-        return 0;
-    REFERENCE_TIME time = 0;
-    ThrowIfFailed(config->GetOutputFrameTime(&time));
-    return time;
-}
-
 bool CVideoPlayer::SetDeinterlace(bool on)
 {
     if (!CanDeinterlace())

@@ -166,6 +166,8 @@ void CGraphWrapper::RenderSource(GstElement* source)
     Preroll preroll;
     WaitForPreroll(preroll);
     NoteFirstFrame();
+    // The file's stamps are read while opening, not on the first command that asks.
+    Timing();
     GstBus* bus = gst_pipeline_get_bus(Pipeline());
     for (GstMessage* message : preroll.events)
         gst_bus_post(bus, message);

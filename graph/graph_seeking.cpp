@@ -249,6 +249,10 @@ REFERENCE_TIME CGraphWrapper::GetDuration()
 {
     const std::lock_guard lock(m_lock);
     RequireGraph();
+    // From the first frame to the end of the last one, where the file's stamps tell: the
+    // container's duration may count from sound that starts earlier or ends later.
+    if (const std::optional<REFERENCE_TIME> frames = FramesDuration())
+        return *frames;
     gint64 duration = 0;
     if (!gst_element_query_duration(GST_ELEMENT(Pipeline()), GST_FORMAT_TIME, &duration) || duration < 0)
         ThrowComException(E_FAIL);

@@ -46,6 +46,7 @@ void CGraphWrapper::ForgetMedia()
     m_startAtShown = false;
     m_stepping = false;
     m_showsCached = false;
+    m_timing.reset();
 }
 
 void CGraphWrapper::CreateGraph()

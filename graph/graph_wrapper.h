@@ -4,7 +4,8 @@
 // concern: graph_wrapper.cpp (life cycle, transport), graph_building.cpp (rendering a file,
 // filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
 // graph_frames.cpp (the frame shown, one-frame steps, the last frame), graph_frame_cache.cpp
-// (frames shown again from the renderer's cache).
+// (frames shown again from the renderer's cache), graph_frame_time.cpp (the frame time and
+// the frames' span from the file's stamps, the shown frame as a picture).
 //
 // Safe to call from any thread: one recursive lock per graph serialises every public call,
 // so that a sequence inside one call (pause, seek, run again) is never cut by another
@@ -27,12 +28,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 
 class CRateClock;
 class CVideoWindowControl;
 class QWidget;
 class QObject;
+class QImage;
 
 enum PIN_DIRECTION { PINDIR_INPUT = 0, PINDIR_OUTPUT = 1 };
 
@@ -121,6 +124,15 @@ public:
     // start as the position, though not before `earliest` (where that is before the position
     // set). Returns the position.
     REFERENCE_TIME SettleOnShownFrame(REFERENCE_TIME earliest);
+    // One frame's duration as the renderer gets frames, in 100-ns units: the file's typical
+    // frame interval by its stamps (the rate its caps announce where the stamps agree), as
+    // the deinterlacer changes it; 0 where the graph cannot tell.
+    REFERENCE_TIME GetAverageFrameTime();
+    // The frame the renderer shows, as it is meant to be seen (upright, at its display
+    // aspect); a null image while it shows none.
+    QImage GrabShownFrame();
+    // Degrees clockwise the stream's orientation tag turns its pictures; none without one.
+    std::optional<int> GetVideoRotation();
     void SetRate(double rate);
     double GetRate();
     bool SetVolume(int percent);
@@ -204,6 +216,15 @@ private:
     bool ShowCachedFrame(REFERENCE_TIME t);
     bool FillsCacheBackTo(GstElement* renderer, GstClockTime target) const;
 
+    // Frame time helpers (graph_frame_time.cpp).
+    struct FrameTiming {
+        GstClockTime interval = 0;                 // typical, of the source; 0 not known
+        GstClockTime span = GST_CLOCK_TIME_NONE;   // from the first frame's start to the last one's end
+    };
+    const FrameTiming& Timing();
+    // The duration from the first frame to the end of the last one; none where not known.
+    std::optional<REFERENCE_TIME> FramesDuration();
+
     mutable std::recursive_mutex m_lock;
     GstPtr<GstPipeline> m_graph;
     std::atomic<int> m_videoWidth = 0;
@@ -257,5 +278,7 @@ private:
     std::mutex m_heldLock;
     std::map<GstPad*, HeldPad> m_heldPads;
     std::atomic<bool> m_notifyOn = false;
+    // Measured once per file, on the first question.
+    std::optional<FrameTiming> m_timing;
     std::atomic<bool> m_drainPosted = false;
 };

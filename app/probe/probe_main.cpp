@@ -7,14 +7,12 @@
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
-#include "platform/video/frame_image.h"
-#include "platform/video/upright_renderer.h"
-#include "platform/video/video_renderer.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -83,44 +81,23 @@ std::optional<ProbeRequest> ParseArguments(const QStringList& arguments)
     return request;
 }
 
+// The size is the shown frame's, upright and at its display aspect.
 void PrintFigures(CVideoPlayer& player)
 {
-    GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
-    int width = 0;
-    int height = 0;
-    if (GstSample* sample = renderer ? VideoRendererLastSample(renderer.Get()) : nullptr) {
-        const QSize size = DisplaySize(gst_sample_get_caps(sample));
-        width = size.width();
-        height = size.height();
-        gst_sample_unref(sample);
-    }
+    const QImage frame = player.Graph().GrabShownFrame();
     std::printf("duration=%lld\nframetime=%lld\nwidth=%d\nheight=%d\n", static_cast<long long>(player.GetDuration()),
-                static_cast<long long>(player.GetFrameTime()), width, height);
-    if (const std::optional<int> rotation = renderer ? VideoRendererRotation(renderer.Get()) : std::nullopt)
+                static_cast<long long>(player.GetFrameTime()), frame.width(), frame.height());
+    if (const std::optional<int> rotation = player.Graph().GetVideoRotation())
         std::printf("rotation=%d\n", *rotation);
 }
 
-// The frame the renderer holds after the seek, as the picture it is meant to be seen as.
+// The frame the graph shows once the seek has settled, as the picture it is meant to be seen as.
 bool GrabFrame(CVideoPlayer& player, double seconds, const QString& picture)
 {
-    GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
-    if (!renderer)
-        return false;
-    const std::uint64_t shown = VideoRendererFrameCount(renderer.Get());
     // Rounded: a time written with seven decimals is the 100-ns unit it names.
-    const REFERENCE_TIME asked = std::llround(seconds * 1e7);
-    const REFERENCE_TIME landed = player.SeekTo(asked, false);
+    player.SeekTo(std::llround(seconds * 1e7), false);
     player.Graph().WaitForState();
-    // A seek to where the graph already stands shows no new frame.
-    if (landed != 0)
-        VideoRendererWaitForFrame(renderer.Get(), shown, 5000);
-    player.Graph().WaitForState();
-    GstSample* sample = VideoRendererLastSample(renderer.Get());
-    if (!sample)
-        return false;
-    FrameConverter converter;
-    const QImage image = converter.Convert(sample, DisplaySize(gst_sample_get_caps(sample)));
-    gst_sample_unref(sample);
+    const QImage image = player.Graph().GrabShownFrame();
     return !image.isNull() && image.save(picture, "PNG");
 }
 

@@ -44,6 +44,30 @@ TEST_F(VuzuProbe, PrintsTheFiguresOfAFile)
     EXPECT_EQ(run.out, QStringLiteral("duration=20000000\nframetime=400000\nwidth=320\nheight=240\n"));
 }
 
+struct FrameTimeRow {
+    std::string name;
+    ClipFormat format;
+    const char* line;
+};
+
+class ProbeFrameTime : public ::testing::TestWithParam<FrameTimeRow> { };
+
+// The typical interval by the stamps, where the caps give another rate or none.
+TEST_P(ProbeFrameTime, PrintsTheTypicalInterval)
+{
+    const QString clip = TestClip(DefaultClip(GetParam().format));
+    ASSERT_FALSE(clip.isEmpty());
+    const ProbeRun run = Probe({ clip });
+    EXPECT_EQ(run.status, 0) << qPrintable(run.error);
+    EXPECT_TRUE(run.out.split(u'\n').contains(QLatin1String(GetParam().line))) << qPrintable(run.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProbeFrameTime, ::testing::Values(
+    FrameTimeRow { "WmvWithoutARate", ClipFormat::AsfWmv, "frametime=333333" },
+    FrameTimeRow { "VariableRatePhone", ClipFormat::Mp4Variable, "frametime=333333" },
+    FrameTimeRow { "BroadcastRateInMilliseconds", ClipFormat::Flv, "frametime=333666" }
+), RowName());
+
 TEST_F(VuzuProbe, WritesTheFrameAtATimeAsAPicture)
 {
     const QString plain = m_folder.filePath(QStringLiteral("plain.png"));

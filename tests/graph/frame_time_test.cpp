@@ -1,0 +1,98 @@
+// One frame's duration and the media's duration, as the files' own stamps say: also where
+// the caps give no rate or one the stamps do not keep, and where sound starts earlier or
+// ends later than the picture.
+
+#include "graph/frame_interval.h"
+#include "tests/graph/graph_fixture.h"
+#include "tests/row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct KindRow {
+    std::string name;
+    ClipFormat format;
+};
+
+const KindRow kKinds[] = {
+    { "Mp4H264", ClipFormat::Mp4H264 }, { "AviH264Mp3", ClipFormat::AviH264Mp3 }, { "AviMpeg4Mp2", ClipFormat::AviMpeg4Mp2 },
+    { "MpegPs", ClipFormat::MpegPs }, { "WebmVp8", ClipFormat::WebmVp8 }, { "DvAvi", ClipFormat::DvAvi },
+    { "M2tsInterlaced", ClipFormat::M2tsInterlaced }, { "Dv", ClipFormat::Dv }, { "Vob", ClipFormat::Vob },
+    { "MovRotated", ClipFormat::MovRotated }, { "Mp4Variable", ClipFormat::Mp4Variable }, { "MkvOffset", ClipFormat::MkvOffset },
+    { "Mp4TenBit", ClipFormat::Mp4TenBit }, { "Flv", ClipFormat::Flv }, { "AsfWmv", ClipFormat::AsfWmv }, { "ThreeGp", ClipFormat::ThreeGp },
+};
+
+// Millisecond stamps put frames up to this far from where the rate puts them.
+constexpr REFERENCE_TIME kStampRounding = 10000;
+
+class FrameTime : public ::testing::TestWithParam<KindRow> { };
+
+// The clips' frames are 1, 2 and 3 periods apart in turn where they vary: every third frame
+// starts on the typical spacing.
+TEST_P(FrameTime, IsTheTypicalSpacingAndTheDurationEndsWithTheLastFrame)
+{
+    const ClipRequest request = DefaultClip(GetParam().format);
+    const ClipFacts facts = ProbeClip(TestClip(request));
+    ASSERT_EQ(int(facts.starts.size()), request.frames);
+    CGraphWrapper graph;
+    OpenPaused(graph, request);
+
+    const REFERENCE_TIME typical = REFERENCE_TIME(ClipFrameStart(request, 3) / 3 / 100);
+    EXPECT_NEAR(graph.GetAverageFrameTime(), typical, 1);
+    std::vector<GstClockTime> spacings;
+    for (std::size_t i = 1; i < facts.starts.size(); ++i)
+        spacings.push_back(facts.starts[i] - facts.starts[i - 1]);
+    std::nth_element(spacings.begin(), spacings.begin() + spacings.size() / 2, spacings.end());
+    EXPECT_NEAR(graph.GetAverageFrameTime(), REFERENCE_TIME(spacings[spacings.size() / 2] / 100), kStampRounding) << "the stamps' median";
+
+    const REFERENCE_TIME pictures = REFERENCE_TIME((facts.starts.back() - facts.starts.front()) / 100) + typical;
+    EXPECT_NEAR(graph.GetDuration(), pictures, kStampRounding) << "from the first frame's start to the last one's end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FrameTime, ::testing::ValuesIn(kKinds), RowName());
+
+struct IntervalRow {
+    std::string name;
+    std::vector<std::uint64_t> starts; // ns
+    std::uint64_t announced;
+    std::uint64_t expected;
+};
+
+constexpr std::uint64_t kMs = 1000000;
+
+// `count` stamps `interval` ns apart, rounded to whole milliseconds.
+std::vector<std::uint64_t> MillisecondStamps(double interval, int count)
+{
+    std::vector<std::uint64_t> starts;
+    for (int i = 0; i < count; ++i)
+        starts.push_back(std::uint64_t(i * interval / kMs + 0.5) * kMs);
+    return starts;
+}
+
+class TypicalInterval : public ::testing::TestWithParam<IntervalRow> { };
+
+TEST_P(TypicalInterval, FollowsTheStampsAndTheCapsWhereTheyAgree)
+{
+    const IntervalRow& row = GetParam();
+    EXPECT_EQ(TypicalFrameInterval(row.starts, row.announced), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, TypicalInterval, ::testing::Values(
+    IntervalRow { "NoStampsTakesTheCaps", {}, 40 * kMs, 40 * kMs },
+    IntervalRow { "NeitherTellsNothing", { 5 * kMs }, 0, 0 },
+    IntervalRow { "ThirtyInMillisecondsIsThirty", MillisecondStamps(1e9 / 30, 90), 0, 33333333 },
+    IntervalRow { "BroadcastInMillisecondsIsBroadcast", MillisecondStamps(1.001e9 / 30, 90), 0, 33366666 },
+    IntervalRow { "CapsTheStampsContradict", MillisecondStamps(1e9 / 30, 90), 40 * kMs, 33333333 },
+    IntervalRow { "CapsTheStampsRoundStay", MillisecondStamps(1.001e9 / 30, 90), 33366666, 33366666 },
+    IntervalRow { "FieldsInPacketsOfTheirOwnKeepTheCaps", MillisecondStamps(20e6, 50), 40 * kMs, 40 * kMs },
+    IntervalRow { "AFrameLeftOutIsNotTypical", { 0, 40 * kMs, 80 * kMs, 160 * kMs, 200 * kMs }, 0, 40 * kMs },
+    IntervalRow { "AnOddRateStaysAsMeasured", { 0, 45 * kMs, 90 * kMs, 135 * kMs }, 0, 45 * kMs }
+), RowName());
+
+} // namespace
