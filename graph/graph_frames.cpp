@@ -130,7 +130,8 @@ bool CGraphWrapper::StepTo(REFERENCE_TIME t)
     const VideoFrameTimes shown = VideoRendererDeliveredFrame(renderer.Get());
     if (shown.start == GST_CLOCK_TIME_NONE || shown.duration == 0)
         return false;
-    const GstClockTime target = m_firstFrameTime + ToNanoseconds(t);
+    // Aimed as a seek aims: at and past the last frame's start there is no frame to step to.
+    const GstClockTime target = Aim(t);
     if (target < shown.next || target >= shown.next + shown.duration)
         return false;
     const std::uint64_t shownBefore = VideoRendererFrameCount(renderer.Get());
@@ -200,7 +201,8 @@ void CGraphWrapper::FindLastFrame()
     GstClockTime latest = GST_CLOCK_TIME_NONE;
     for (GstClockTime stretch = kEndSearch; latest == GST_CLOCK_TIME_NONE && stretch <= kLongestEndSearch; stretch *= 2) {
         const CFrameWatch watch(feed.Get());
-        VideoRendererDropUntil(renderer.Get(), kEndOfMedia);
+        // The search lands anywhere near the end: what it decodes is not kept.
+        VideoRendererDropUntil(renderer.Get(), kEndOfMedia, false);
         const GstClockTime start = end > stretch ? end - stretch : 0;
         if (!SeekTo(m_graphRate, start, kEndOfMedia))
             return;

@@ -17,9 +17,6 @@ namespace {
 
 // Demuxers whose accurate seeks land late (MPEG program streams from other encoders).
 constexpr const char* kInexactDemuxers[] = { "mpegpsdemux", "flvdemux" };
-// Of those, demuxers whose index points past the key frames: the pictures decoded from where
-// their seeks land are not whole until the next key frame.
-constexpr const char* kLandsPastKeyFrames[] = { "flvdemux" };
 
 // Sources that seek on a thread of their own, with flushes of their own that end the
 // renderer's dropping (timeline compositions): their seeks start at the target, and the
@@ -201,7 +198,9 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
     VideoFrameTimes shown;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uint64_t framesBefore = VideoRendererFrameCount(renderer.Get());
-        VideoRendererDropUntil(renderer.Get(), target, !ContainsElementOf(kLandsPastKeyFrames));
+        // Such a seek lands anywhere, also past a key frame (FLV indexes point past theirs):
+        // the pictures decoded before the next key frame are not whole and are not kept.
+        VideoRendererDropUntil(renderer.Get(), target, false);
         const GstClockTime margin = m_dropMargin;
         const GstClockTime start = target > margin ? target - margin : 0;
         if (!SeekTo(m_graphRate, start, target))

@@ -54,6 +54,6 @@ void VideoRendererInterruptWaits(GstElement* renderer);
 // of that seek, drops every frame before the one that covers `streamTime`: the latest that
 // starts at or before it, which passes once the next frame (starting past it) or the end of
 // the stream comes. That ends the dropping, as does the flush of any other seek. The frames
-// dropped go into the frame cache, unless `keepDropped` is false: a seek that lands at no key
-// frame decodes pictures that are not whole until the next one comes.
+// dropped go into the frame cache, unless `keepDropped` is false: a seek that may land past a
+// key frame decodes pictures that are not whole until the next one comes.
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped = true);

@@ -179,7 +179,9 @@ struct FormatRow {
     int method;
     // Moves back that the cache answers at the least. Paused, a double-rate method shows the
     // first field of each frame alone: a step back lands between two such fields, which
-    // neither the cache nor a seek has, and the seek shows the later one again.
+    // neither the cache nor a seek has, and the seek shows the later one again. Program
+    // streams seek by landing early and dropping: what they decode on the way may not be
+    // whole pictures and is not kept, so their steps back come from the frames shown.
     int fromCache;
 };
 
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FrameCacheExactness,
                          ::testing::Values(FormatRow { "Mp4H264", ClipFormat::Mp4H264, false, 0, 12 },
                                            FormatRow { "AviH264Mp3", ClipFormat::AviH264Mp3, false, 0, 12 },
                                            FormatRow { "AviMpeg4Mp2", ClipFormat::AviMpeg4Mp2, false, 0, 12 },
-                                           FormatRow { "MpegPs", ClipFormat::MpegPs, false, 0, 12 },
+                                           FormatRow { "MpegPs", ClipFormat::MpegPs, false, 0, 0 },
                                            FormatRow { "WebmVp8", ClipFormat::WebmVp8, false, 0, 12 },
                                            FormatRow { "DvAvi", ClipFormat::DvAvi, false, 0, 12 },
                                            FormatRow { "Mp4H264DoubleRate", ClipFormat::Mp4H264, true, 3, 0 },
