@@ -144,6 +144,7 @@ void CGraphWrapper::RenderFile(const QString& path)
     qCDebug(lcGraph) << "rendering" << path;
     GstElement* decoder = MakeElement("uridecodebin");
     g_object_set(decoder, "uri", uri, nullptr);
+    m_stampsReading = std::async(std::launch::async, [location = QByteArray(uri)] { return ReadVideoStamps(location.constData()); });
     g_free(uri);
     RenderSource(decoder);
 }

@@ -58,9 +58,11 @@ const CGraphWrapper::FrameTiming& CGraphWrapper::Timing()
     if (m_timing)
         return *m_timing;
     FrameTiming timing;
+    // A file's stamps are being read since it began to open; other sources are read now.
+    std::future<VideoStamps> reading = std::move(m_stampsReading);
     const QByteArray uri = SeeksOnItsOwn() ? QByteArray() : SingleSourceUri(GST_BIN(Pipeline()));
     if (!uri.isEmpty()) {
-        const VideoStamps stamps = ReadVideoStamps(uri.constData());
+        const VideoStamps stamps = reading.valid() ? reading.get() : ReadVideoStamps(uri.constData());
         timing.interval = TypicalFrameInterval(stamps.starts, stamps.announced);
         // Both ends by the demuxer's own stamps, so that an origin it counts differently
         // before the first seek does not enter.

@@ -16,6 +16,7 @@
 #include "graph/counted.h"
 #include "graph/graph_events.h"
 #include "graph/gst_ptr.h"
+#include "graph/video_stamps.h"
 #include "platform/com/hresult.h"
 #include "platform/rect.h"
 
@@ -25,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -280,5 +282,7 @@ private:
     std::atomic<bool> m_notifyOn = false;
     // Measured once per file, on the first question.
     std::optional<FrameTiming> m_timing;
+    // The file's stamps, read on a thread of their own while the graph opens the file.
+    std::future<VideoStamps> m_stampsReading;
     std::atomic<bool> m_drainPosted = false;
 };

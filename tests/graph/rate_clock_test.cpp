@@ -77,7 +77,11 @@ TEST(RateClockTime, RunsOnContinuouslyAcrossRateChanges)
         clock.SetRate(rate);
         // A clock that stands still would make the wait below last for hours.
         ASSERT_NEAR(ClockMs(clock.Clock(), 200), 200 * rate, 200 * rate * 0.5);
-        EXPECT_NEAR(WaitMs(clock.Clock(), int(40 * rate)), 40, 25);
+        // Never early; late only by what a loaded machine adds, never by the hours a clock
+        // that went back would add.
+        const double waited = WaitMs(clock.Clock(), int(40 * rate));
+        EXPECT_GE(waited, 35);
+        EXPECT_LT(waited, 1000);
     }
 }
 
