@@ -110,16 +110,22 @@ Playback PlayDeinterlaced(const QString& path, int pictures, QWidget* owner)
     return result;
 }
 
-// playbin with GStreamer's deinterlacer at double rate into synchronised fakesinks.
-double PlayThroughGstDeinterlace(const QString& path)
+constexpr const char* kPeerSink = "fakesink sync=true";
+// For context: the same peer drawing what it shows, converted and scaled to the window's size
+// as the engine's window does, into an X window (the X server's own work is not counted).
+constexpr const char* kDrawingPeerSink = "videoconvert ! videoscale ! video/x-raw,format=BGRx,width=1280,height=720 ! "
+                                         "ximagesink sync=true";
+
+// playbin with GStreamer's deinterlacer at double rate into `videoSink` (a bin description)
+// and a synchronised fakesink for the sound.
+double PlayThroughGstDeinterlace(const QString& path, const char* videoSinkDescription = kPeerSink)
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* filter = gst_parse_bin_from_description("deinterlace method=linear fields=all", TRUE, nullptr);
-    if (!playbin || !filter)
+    GstElement* videoSink = gst_parse_bin_from_description(videoSinkDescription, TRUE, nullptr);
+    if (!playbin || !filter || !videoSink)
         return 0;
-    GstElement* videoSink = gst_element_factory_make("fakesink", nullptr);
     GstElement* audioSink = gst_element_factory_make("fakesink", nullptr);
-    g_object_set(videoSink, "sync", TRUE, nullptr);
     g_object_set(audioSink, "sync", TRUE, nullptr);
     gchar* uri = gst_filename_to_uri(path.toUtf8().constData(), nullptr);
     g_object_set(playbin, "uri", uri, "video-filter", filter, "video-sink", videoSink, "audio-sink", audioSink, nullptr);
@@ -130,7 +136,7 @@ double PlayThroughGstDeinterlace(const QString& path)
     const double cpu = CpuSeconds() - cpuBefore;
     gst_element_set_state(playbin, GST_STATE_NULL);
     gst_object_unref(playbin);
-    std::printf("playbin: deinterlace method=linear fields=all, %.2f CPU s\n", cpu);
+    std::printf("playbin: deinterlace method=linear fields=all into %s, %.2f CPU s\n", videoSinkDescription, cpu);
     return cpu;
 }
 
@@ -232,6 +238,10 @@ int main(int argc, char** argv)
             peerCpu = LeastCpu(peerCpu, PlayThroughGstDeinterlace(path));
     }
     const double ratio = peerCpu > 0 ? engine.cpu / peerCpu : -1;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        const double drawing = PlayThroughGstDeinterlace(path, kDrawingPeerSink);
+        std::printf("context: engine against the drawing peer %.2f\n", drawing > 0 ? engine.cpu / drawing : -1);
+    }
 
     const Seeks seeks = MeasureSeeks(path, request, &owner);
     const double accurate = Median(seeks.accurateMs);

@@ -47,11 +47,30 @@ GstStaticPadTemplate g_srcTemplate = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC,
 
 constexpr REFERENCE_TIME ToReferenceTime(GstClockTime time) { return static_cast<REFERENCE_TIME>(time / 100); }
 
-bool IsPlaying(BrantlowDeInterlace* self)
+bool IsPlaying(GstElement* element)
 {
-    GST_OBJECT_LOCK(self);
-    const bool playing = GST_STATE(self) == GST_STATE_PLAYING;
-    GST_OBJECT_UNLOCK(self);
+    GST_OBJECT_LOCK(element);
+    const bool playing = GST_STATE(element) == GST_STATE_PLAYING || GST_STATE_TARGET(element) == GST_STATE_PLAYING;
+    GST_OBJECT_UNLOCK(element);
+    return playing;
+}
+
+// The graph is asked to play before any of its elements, and sets its sink playing before
+// this element: the sink then lets a first field delivered while paused go on, and the
+// frame's second field belongs to the playback, not to the pause.
+bool IsGraphPlaying(BrantlowDeInterlace* self)
+{
+    GstElement* top = GST_ELEMENT(gst_object_ref(self));
+    while (GstObject* parent = gst_object_get_parent(GST_OBJECT(top))) {
+        gst_object_unref(top);
+        if (!GST_IS_ELEMENT(parent)) {
+            gst_object_unref(parent);
+            return IsPlaying(GST_ELEMENT(self));
+        }
+        top = GST_ELEMENT(parent);
+    }
+    const bool playing = IsPlaying(top) || IsPlaying(GST_ELEMENT(self));
+    gst_object_unref(top);
     return playing;
 }
 
@@ -236,7 +255,7 @@ GstFlowReturn GenerateOutput(GstBaseTransform* trans, GstBuffer** out)
         self->field = plan.firstField;
     } else if (!self->frame) {
         return GST_FLOW_OK;
-    } else if (self->field == 1 && IsPlaying(self)) {
+    } else if (self->field == 1 && IsGraphPlaying(self)) {
         // While paused (preroll, frame steps) a frame shows only its first field.
         self->field = 2;
     } else {

@@ -341,6 +341,10 @@ HRESULT CGraphWrapper::LinkIntelligent(GstPad* out, GstPad* in)
     GstElement* converter = factory ? gst_element_factory_make(factory, nullptr) : nullptr;
     if (!converter)
         return VFW_E_CANNOT_CONNECT;
+    // Interlaced frames miss the converter's fast paths, and its chroma filter there costs as
+    // much again as the conversion: chroma is taken as stored, by field.
+    if (IsMediaType(out, "video/"))
+        gst_util_set_object_arg(G_OBJECT(converter), "chroma-mode", "none");
     g_object_set_qdata(G_OBJECT(converter), AddedConverterQuark(), GINT_TO_POINTER(1));
     gst_bin_add(GST_BIN(Pipeline()), converter);
     gst_element_sync_state_with_parent(converter);

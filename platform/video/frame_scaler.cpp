@@ -414,9 +414,11 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
     }
     std::size_t widest = 0;
     for (Plane& plane : m_planes) {
-        plane.blended.resize(plane.rowBytes);
+        // The packed columns read a pixel's four bytes, also the unused last one of a row.
+        plane.blended.assign(plane.rowBytes + 4, 0);
         widest = std::max(widest, plane.rowBytes);
     }
+    m_packed = PreparePackedColumns(width);
     m_sums.resize(widest);
 #ifdef PIXEL_INTRINSICS
     if (CpuHasSsse3()) {
@@ -454,6 +456,31 @@ bool FrameScaler::Prepare(const GstVideoInfo& in, QSize size)
             word(bu * coefficient), word(yBias + rv * 128 * unit), word((gu + gv) * 128 * unit - yBias),
             word(yBias + bu * 128 * unit) };
     }
+    return true;
+}
+
+// Packed RGB of four bytes a pixel, at full resolution and not shrunk past half, where every
+// channel has the same taps.
+bool FrameScaler::PreparePackedColumns(int width)
+{
+    m_packedColumns.Clear();
+    if (m_yuv || m_planes.size() != 1 || width < 2)
+        return false;
+    for (const Component& component : m_components) {
+        if (component.plane != 0 || component.step != 4 || component.paired || component.boxed)
+            return false;
+    }
+    const Taps& columns = m_components[0].columns;
+    const int offset = m_components[0].offset;
+    for (std::size_t x = 0; x < columns.first.size(); ++x) {
+        const int left = columns.first[x] - offset;
+        // A tap on the last pixel alone is the whole weight on the second of the last two.
+        if (columns.second[x] == columns.first[x])
+            m_packedColumns.Add(left - 4, kColumnScale);
+        else
+            m_packedColumns.Add(left, columns.weight[x]);
+    }
+    m_packedColumns.SetChannels(m_components[0].offset, m_components[1].offset, m_components[2].offset);
     return true;
 }
 
@@ -527,6 +554,11 @@ void FrameScaler::Scale(const GstVideoFrame& frame, std::uint8_t* rows, std::ptr
     std::array<const std::uint8_t*, GST_VIDEO_MAX_PLANES> planeRows {};
     std::array<bool, GST_VIDEO_MAX_PLANES> fresh {};
     std::array<const std::uint8_t*, 3> samples {};
+    if (m_packed) {
+        for (int y = 0; y < m_height; ++y)
+            m_packedColumns.Sample(BlendedRow(frame, 0, y), reinterpret_cast<std::uint32_t*>(rows + y * bytesPerLine));
+        return;
+    }
     for (int y = 0; y < m_height; ++y) {
         for (std::size_t p = 0; p < m_planes.size(); ++p) {
             const Plane& plane = m_planes[p];

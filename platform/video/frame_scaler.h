@@ -3,6 +3,8 @@
 // (planar, semi-planar and packed YUV; packed RGB) into 32-bit RGB images. Other layouts with
 // at most 8 bits per component (16-bit RGB, for one) are unpacked row by row first.
 
+#include "platform/video/packed_columns.h"
+
 #include <gst/video/video.h>
 
 #include <QSize>
@@ -68,6 +70,7 @@ private:
     void SampleRow(const Component& component, const std::uint8_t* row, std::uint8_t* out) const;
     const std::uint8_t* BlendedRow(const GstVideoFrame& frame, int planeIndex, int outRow);
     const std::uint8_t* SourceRow(const GstVideoFrame& frame, int planeIndex, int row, int slot);
+    bool PreparePackedColumns(int width);
 
     bool m_yuv = false;
     // Rows are unpacked into 32-bit AYUV or ARGB before scaling; the last two are kept.
@@ -81,4 +84,7 @@ private:
     std::vector<Plane> m_planes;
     std::array<std::vector<std::uint8_t>, 3> m_samples;
     std::vector<std::uint32_t> m_sums; // of a box of rows
+    // 32-bit RGB rows sampled a pixel at a time rather than a component at a time.
+    bool m_packed = false;
+    PackedColumns m_packedColumns;
 };

@@ -4,8 +4,10 @@
 #include "platform/errors/media_errors.h"
 #include "tests/row_name.h"
 
+#include <gst/video/video.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -174,6 +176,70 @@ TEST(ConnectFilters, AddsAColourConverterWhereFormatsDoNotMeet)
     GstPtr<GstElement> converter = graph.FindConnectedFilter(renderer, PINDIR_INPUT);
     ASSERT_TRUE(converter);
     EXPECT_STREQ(GST_OBJECT_NAME(gst_element_get_factory(converter.Get())), "videoconvert");
+}
+
+// An interlaced frame whose top field is red and bottom field blue in chroma alone: through the
+// converter the graph adds for an RGB input, every row keeps its own field's colour.
+TEST(ConnectFilters, AddedConverterKeepsEachFieldsColour)
+{
+    constexpr int kSize = 16;
+    GstVideoInfo info;
+    gst_video_info_set_interlaced_format(&info, GST_VIDEO_FORMAT_I420, GST_VIDEO_INTERLACE_MODE_INTERLEAVED, kSize, kSize);
+    GstBuffer* frame = gst_buffer_new_allocate(nullptr, info.size, nullptr);
+    GstVideoFrame planes;
+    ASSERT_TRUE(gst_video_frame_map(&planes, &info, frame, GST_MAP_WRITE));
+    for (int c = 0; c < 3; ++c) {
+        auto* data = static_cast<guint8*>(GST_VIDEO_FRAME_COMP_DATA(&planes, c));
+        for (int y = 0; y < GST_VIDEO_FRAME_COMP_HEIGHT(&planes, c); ++y) {
+            // Chroma rows alternate between the fields: U high in the bottom one, V in the top.
+            const bool bottom = y % 2 == 1;
+            const guint8 value = c == 0 ? 128 : (c == 1) == bottom ? 240 : 128;
+            std::fill_n(data + y * GST_VIDEO_FRAME_COMP_STRIDE(&planes, c), GST_VIDEO_FRAME_COMP_WIDTH(&planes, c), value);
+        }
+    }
+    gst_video_frame_unmap(&planes);
+
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    GstElement* source = Make("appsrc");
+    GstElement* interlaced = Make("capsfilter");
+    GstCaps* caps = gst_video_info_to_caps(&info);
+    g_object_set(source, "caps", caps, "format", GST_FORMAT_TIME, nullptr);
+    g_object_set(interlaced, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* rgb = Make("capsfilter");
+    caps = gst_caps_from_string("video/x-raw,format=BGRx");
+    g_object_set(rgb, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    GstElement* sink = Make("fakesink");
+    for (GstElement* element : { source, interlaced, rgb, sink })
+        graph.AddFilter(element, nullptr);
+    graph.Connect(GST_OBJECT(source), nullptr, interlaced);
+    ASSERT_EQ(graph.ConnectFilters(GST_OBJECT(interlaced), nullptr, rgb), S_OK);
+    ASSERT_TRUE(CGraphWrapper::IsAddedConverter(graph.FindConnectedFilter(rgb, PINDIR_INPUT).Get()));
+    graph.Connect(GST_OBJECT(rgb), nullptr, sink);
+    GST_BUFFER_PTS(frame) = 0;
+    GST_BUFFER_DURATION(frame) = 40 * GST_MSECOND;
+    GstFlowReturn flow = GST_FLOW_OK;
+    GstElement* pipeline = GST_ELEMENT(GST_OBJECT_PARENT(sink));
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    g_signal_emit_by_name(source, "push-buffer", frame, &flow);
+    gst_buffer_unref(frame);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 5 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    GstSample* shown = nullptr;
+    g_object_get(sink, "last-sample", &shown, nullptr);
+    ASSERT_NE(shown, nullptr);
+    GstMapInfo map;
+    ASSERT_TRUE(gst_buffer_map(gst_sample_get_buffer(shown), &map, GST_MAP_READ));
+    for (int y = 0; y < kSize; ++y) {
+        const guint8* pixel = map.data + y * kSize * 4 + kSize / 2 * 4;
+        const bool bottom = y % 2 == 1;
+        // BGRx: the bottom field blue, the top one red, nothing of the other field mixed in.
+        EXPECT_EQ(bottom ? pixel[0] : pixel[2], 255) << "row " << y;
+        EXPECT_LT(bottom ? pixel[2] : pixel[0], 140) << "row " << y;
+    }
+    gst_buffer_unmap(gst_sample_get_buffer(shown), &map);
+    gst_sample_unref(shown);
 }
 
 // The engine's sequence for putting a filter in front of the renderer and taking it out.

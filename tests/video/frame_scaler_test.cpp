@@ -232,6 +232,32 @@ TEST_P(ScalerScaling, FollowsTheRuntimesBilinear)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScalerScaling, ::testing::ValuesIn(kScaleRows), RowName());
 
+// Four-byte RGB layouts are sampled a pixel at a time: the same picture must come out exactly
+// as from three-byte RGB, which is sampled a channel at a time, at every size and channel order.
+TEST(FrameScalerPackedRgb, SamplesExactlyAsChannelByChannel)
+{
+    const QSize sizes[] = { { 2, 2 }, { 13, 7 }, { 101, 77 }, { 480, 270 } };
+    const QSize targets[] = { { 2, 2 }, { 9, 5 }, { 203, 151 }, { 320, 180 }, { 480, 270 }, { 250, 140 } };
+    for (const QSize& from : sizes) {
+        const QString size = QString(",width=%1,height=%2").arg(from.width()).arg(from.height());
+        GstSample* reference = TestFrame("video/x-raw,format=BGR" + size, "snow");
+        ASSERT_NE(reference, nullptr);
+        for (const char* format : { "BGRx", "RGBx", "xRGB", "ABGR" }) {
+            GstSample* packed = TestFrame(QString("video/x-raw,format=%1").arg(format) + size, "snow");
+            ASSERT_NE(packed, nullptr);
+            for (const QSize& to : targets) {
+                // Shrinking past half averages spans instead, for every layout alike.
+                if (to.width() * 2 < from.width())
+                    continue;
+                EXPECT_EQ(ScaledByUs(packed, to.width(), to.height()), ScaledByUs(reference, to.width(), to.height()))
+                    << format << " " << from.width() << "x" << from.height() << " to " << to.width() << "x" << to.height();
+            }
+            gst_sample_unref(packed);
+        }
+        gst_sample_unref(reference);
+    }
+}
+
 // Any size to any size, a single colour stays that colour up to every edge: no tap reads
 // outside its plane.
 TEST(FrameScalerEdges, FlatFramesStayFlatAtAnySize)
