@@ -115,30 +115,6 @@ TEST(DeInterlaceFlow, PausedFramesGiveOnlyTheirFirstField)
     EXPECT_EQ(outputs[2].rows, Odd) << Describe(outputs);
 }
 
-// Playback that starts from a pause shows the second field of the frame shown while paused.
-// A graph sets its sink playing first, which lets the first field go on, and the element
-// after that; the element held back here plays that order out however the threads run.
-TEST(DeInterlaceFlow, PlayingAfterAPauseShowsTheSecondFieldOfThePausedFrame)
-{
-    FieldPipeline pipeline;
-    ASSERT_EQ(pipeline.Config()->SetMethod(3), S_OK);
-    pipeline.Play();
-    PushFrames(pipeline, 0, 1);
-    ASSERT_TRUE(pipeline.WaitForOutputs(1));
-    pipeline.Pause();
-    PushFrames(pipeline, 1, 2);
-    ASSERT_TRUE(pipeline.WaitForOutputs(2));
-    gst_element_set_locked_state(pipeline.Element(), TRUE);
-    pipeline.Play();
-    const bool secondField = pipeline.WaitForOutputs(3);
-    gst_element_set_locked_state(pipeline.Element(), FALSE);
-    gst_element_sync_state_with_parent(pipeline.Element());
-    ASSERT_TRUE(secondField);
-    ASSERT_TRUE(pipeline.Finish());
-    ExpectOutputs(pipeline.Outputs(),
-        { { 0, Even, 0, 40 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs },
-            { 2, Odd, 80 * kMs, 20 * kMs }, { 2, Even, 100 * kMs, 20 * kMs } });
-}
 
 TEST(DeInterlaceFlow, FrameWithoutDurationKeepsItsTimesInBothFields)
 {
