@@ -42,7 +42,13 @@ screenshots: build
 # Sanitizer builds, each in a build folder of its own; the suppressions say what they
 # hide and why.
 SANITIZERS := $(CURDIR)/tests/sanitizers
-ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+# GLib's slice allocator hands out blocks of its own chunks, which the leak checker sees as
+# reachable: G_SLICE=always-malloc makes every GObject, caps and buffer a malloc of its own, so
+# that one never released is reported. gc-friendly clears freed memory, so that stale
+# pointers keep nothing alive. The slow unwinder names the start-up functions the
+# suppressions match.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0 \
+	G_SLICE=always-malloc G_DEBUG=gc-friendly \
 	LSAN_OPTIONS=suppressions=$(SANITIZERS)/leaks.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZERS)/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=0:exitcode=66

@@ -73,13 +73,12 @@ public:
         // proportion to the clips already there (their priorities and track elements are
         // updated), so that many clips took minutes; outside a timeline the cost is small.
         for (auto track = tracks.rbegin(); track != tracks.rend(); ++track) {
-            GESLayer* layer = GES_LAYER(gst_object_ref_sink(ges_layer_new()));
-            g_object_set(layer, "priority", m_layers++, nullptr);
+            // Held by an owner: a clip that cannot be added throws out of this loop.
+            const auto layer = GstPtr<GESLayer>::Adopt(ges_layer_new());
+            g_object_set(layer.Get(), "priority", m_layers++, nullptr);
             for (const XtlClip& clip : (*track)->clips)
-                AddClip(layer, clip, kind);
-            const bool added = ges_timeline_add_layer(m_timeline, layer);
-            gst_object_unref(layer);
-            if (!added)
+                AddClip(layer.Get(), clip, kind);
+            if (!ges_timeline_add_layer(m_timeline, layer.Get()))
                 ThrowComException(E_OUTOFMEMORY);
         }
     }
