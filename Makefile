@@ -58,10 +58,14 @@ define configure_sanitized
 endef
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Not the tests that judge real-time pacing (two synchronised views in step, the shuttle's
+# frames on time): full stack recording makes every allocation many times slower, so their
+# time limits do not hold; everything they run is run by the other tests.
+ASAN_REAL_TIME_TESTS := OneBarDrivesBothViewsToTheSameFrame|BackAtNormalSpeedShowsEveryFrameOnTheWay|TwoAthletesPlayInStep
 test-asan: setup
 	$(call configure_sanitized,asan,address)
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS)
-	@cd $(BUILD_DIR)-asan && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR)-asan && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -E '$(ASAN_REAL_TIME_TESTS)'
 
 # The field kernels' tests alone under AddressSanitizer: quick, for work on the kernels.
 asan-kernels: setup
