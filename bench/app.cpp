@@ -10,6 +10,7 @@
 // pipeline has prerolled in PAUSED. The splash does not hold the main window back, so the
 // first frame is painted while it is still up.
 
+#include "bench/bench_support.h"
 #include "app/command_line_text.h"
 #include "app/main_dlg.h"
 #include "app/player_app.h"
@@ -45,12 +46,6 @@ constexpr int kPlaySeconds = 60;
 constexpr char kFirstFrameOption[] = "--first-frame";
 constexpr char kFirstFrameLine[] = "FIRST-FRAME-PAINTED";
 constexpr char kPrerolledLine[] = "Pipeline is PREROLLED";
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 double Lowest(const std::vector<double>& values)
 {

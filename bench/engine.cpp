@@ -3,6 +3,7 @@
 // gap continuous play leaves between the last frame of a selection and the first frame
 // after the loop back to its begin.
 
+#include "bench/bench_support.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
@@ -21,12 +22,6 @@ namespace {
 constexpr int kOpens = 20;
 constexpr int kLoops = 6;
 constexpr REFERENCE_TIME kFrame = kClipFrameTime;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 // uridecodebin into a fakesink, paused until the first frame has arrived. Like the engine's
 // open, it first closes the file opened before.

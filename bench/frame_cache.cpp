@@ -3,6 +3,7 @@
 // play leaves at a loop whose begin lies 200 frames after a key frame, beside the same loop
 // without the cache; and the memory the cache takes at its default bound.
 
+#include "bench/bench_support.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
@@ -29,12 +30,6 @@ constexpr int kForwardSteps = 20;
 constexpr int kLoops = 6;
 constexpr int kLoopBegin = 200; // frames after the key frame at 0
 constexpr int kLoopFrames = 25; // one second
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 VideoWindow* FindVideoWindow(QWidget& owner)
 {

@@ -2,6 +2,7 @@
 // frame painted in the video window, beside the same step asked of the engine alone; and
 // what one 50 ms position update costs the user-interface thread when nothing moved.
 
+#include "bench/bench_support.h"
 #include "panel/player_bar.h"
 #include "panel/player_panel.h"
 #include "panel/player_view.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr int kSteps = 40;
 constexpr int kStartFrame = 100;
 constexpr int kTicks = 2000;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 VideoWindow* FindVideoWindow(CPlayerView& view)
 {
