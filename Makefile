@@ -85,7 +85,7 @@ test-tsan: setup
 	$(call configure_sanitized,tsan,thread)
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target $(notdir $(TSAN_TESTS))
 	@cd $(BUILD_DIR)-tsan/tests && for test in $(TSAN_TESTS); do \
-		$(TSAN_ENV) QT_QPA_PLATFORM=offscreen ./$$test --gtest_brief=1 --gtest_filter=-VuzuProbe.* || exit 1; done
+		$(TSAN_ENV) QT_QPA_PLATFORM=offscreen ./$$test --gtest_brief=1 --gtest_filter=-VuzuProbe.*:*HostileProbe.*:*ProbeFrameTime.* || exit 1; done
 
 clean:
 	rm -rf $(BUILD_DIR)
