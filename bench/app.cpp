@@ -11,6 +11,7 @@
 // first frame is painted while it is still up.
 
 #include "bench/bench_support.h"
+#include "bench/video_window_wait.h"
 #include "app/command_line_text.h"
 #include "app/main_dlg.h"
 #include "app/player_app.h"
@@ -57,17 +58,6 @@ double Highest(const std::vector<double>& values)
     return values.empty() ? -1 : *std::max_element(values.begin(), values.end());
 }
 
-VideoWindow* FindVideoWindow(CPlayerView* view)
-{
-    if (!view || !view->VideoArea())
-        return nullptr;
-    for (QWidget* child : view->VideoArea()->findChildren<QWidget*>()) {
-        if (auto* window = dynamic_cast<VideoWindow*>(child))
-            return window;
-    }
-    return nullptr;
-}
-
 CMainDlg* FindMainDlg()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -87,7 +77,8 @@ int RunPlayerUntilFirstFrame(QApplication& application, const QString& file)
     bool painted = false;
     QObject::connect(&watch, &QTimer::timeout, [&]() {
         CMainDlg* main = FindMainDlg();
-        VideoWindow* window = main ? FindVideoWindow(main->GetView(0)) : nullptr;
+        CPlayerView* view = main ? main->GetView(0) : nullptr;
+        VideoWindow* window = view && view->VideoArea() ? FindVideoWindow(*view->VideoArea()) : nullptr;
         if (painted || !window || window->FramesDrawn() == 0)
             return;
         painted = true;
@@ -303,11 +294,8 @@ int main(int argc, char** argv)
     if (child)
         return RunPlayerUntilFirstFrame(application, QString::fromLocal8Bit(argv[2]));
 
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "media runtime: %s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
     ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
     request.width = 1920;
     request.height = 1080;

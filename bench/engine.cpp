@@ -91,11 +91,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "media runtime: %s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
 
     ClipRequest full = DefaultClip(ClipFormat::Mp4H264);
     full.width = 1920;

@@ -4,6 +4,7 @@
 // without the cache; and the memory the cache takes at its default bound.
 
 #include "bench/bench_support.h"
+#include "bench/video_window_wait.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
 #include "platform/media/media_runtime.h"
@@ -31,27 +32,6 @@ constexpr int kLoops = 6;
 constexpr int kLoopBegin = 200; // frames after the key frame at 0
 constexpr int kLoopFrames = 25; // one second
 
-VideoWindow* FindVideoWindow(QWidget& owner)
-{
-    for (QWidget* child : owner.findChildren<QWidget*>()) {
-        if (auto* window = dynamic_cast<VideoWindow*>(child))
-            return window;
-    }
-    return nullptr;
-}
-
-bool WaitForPaint(VideoWindow* window, std::uint64_t drawn)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (window->FramesDrawn() == drawn) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 // Milliseconds from each step to the paint of its frame.
 std::vector<double> StepToPaintMs(CVideoPlayer& player, VideoWindow* window, int direction, int steps)
 {
@@ -61,7 +41,7 @@ std::vector<double> StepToPaintMs(CVideoPlayer& player, VideoWindow* window, int
         QElapsedTimer clock;
         clock.start();
         player.StepFrame(direction, false);
-        if (!WaitForPaint(window, drawn))
+        if (!WaitForPaint(window, drawn, 5000))
             return {};
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
@@ -95,7 +75,7 @@ std::vector<double> LoopSeamFrames(CVideoPlayer& player, VideoWindow* window)
     std::uint64_t drawn = window->FramesDrawn();
     double endPainted = -1;
     while (int(seams.size()) < kLoops && clock.elapsed() < 60000) {
-        if (!WaitForPaint(window, drawn))
+        if (!WaitForPaint(window, drawn, 5000))
             break;
         drawn = window->FramesDrawn();
         const double now = clock.nsecsElapsed() / 1e6;
@@ -161,11 +141,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "media runtime: %s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
     ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
     request.width = 1920;
     request.height = 1080;

@@ -3,6 +3,7 @@
 // what one 50 ms position update costs the user-interface thread when nothing moved.
 
 #include "bench/bench_support.h"
+#include "bench/video_window_wait.h"
 #include "panel/player_bar.h"
 #include "panel/player_panel.h"
 #include "panel/player_view.h"
@@ -26,28 +27,6 @@ constexpr int kSteps = 40;
 constexpr int kStartFrame = 100;
 constexpr int kTicks = 2000;
 
-VideoWindow* FindVideoWindow(CPlayerView& view)
-{
-    for (QWidget* child : view.VideoArea()->findChildren<QWidget*>()) {
-        if (auto* window = dynamic_cast<VideoWindow*>(child))
-            return window;
-    }
-    return nullptr;
-}
-
-// Waits until the window painted a frame after `drawn`; false after two seconds.
-bool WaitForPaint(VideoWindow* window, std::uint64_t drawn)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (window->FramesDrawn() == drawn) {
-        if (clock.elapsed() > 2000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
 // Milliseconds from each key press to the paint of its frame.
 std::vector<double> KeyToPaintMs(CPlayerBar& bar, VideoWindow* window, Qt::Key key)
 {
@@ -64,7 +43,7 @@ std::vector<double> KeyToPaintMs(CPlayerBar& bar, VideoWindow* window, Qt::Key k
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
-        if (!WaitForPaint(window, drawn))
+        if (!WaitForPaint(window, drawn, 2000))
             return {};
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
@@ -80,7 +59,7 @@ std::vector<double> EngineStepMs(CVideoPlayer& engine, VideoWindow* window, int 
         QElapsedTimer clock;
         clock.start();
         engine.StepFrame(direction, false);
-        if (!WaitForPaint(window, drawn))
+        if (!WaitForPaint(window, drawn, 2000))
             return {};
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
@@ -122,11 +101,8 @@ double PlayingTickUs(CPlayerView& view)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "media runtime: %s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
     ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
     request.width = 1920;
     request.height = 1080;
@@ -154,7 +130,7 @@ int main(int argc, char** argv)
 
     if (!view.OpenFile(clip))
         return 1;
-    VideoWindow* window = FindVideoWindow(view);
+    VideoWindow* window = FindVideoWindow(*view.VideoArea());
     if (!window)
         return 1;
     CVideoPlayer& engine = view.GetEngine();

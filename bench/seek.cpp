@@ -3,6 +3,7 @@
 // clip with a key frame every 250 frames. Each operation is timed until the sink holds the
 // frame; the frame's own number is checked.
 
+#include "bench/bench_support.h"
 #include "graph/graph_wrapper.h"
 #include "platform/media/media_runtime.h"
 #include "platform/video/video_renderer.h"
@@ -145,11 +146,8 @@ void Print(const char* name, const Figures& figures)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "media runtime: %s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
     ClipRequest request;
     request.format = ClipFormat::Mp4H264;
     request.width = 1920;

@@ -7,6 +7,7 @@
 // GES first: its GIO headers clash with Qt's keywords.
 #include <ges/ges.h>
 
+#include "bench/bench_support.h"
 #include "graph/timeline/ges_timeline.h"
 #include "graph/timeline/xtl_limits.h"
 #include "platform/errors/exception.h"
@@ -69,22 +70,13 @@ double PeerSeconds(const QString& source, int clips)
     return timer.nsecsElapsed() / 1e9;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QString error;
-    if (!InitializeMediaRuntime(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!InitializeBenchRuntime())
         return 1;
-    }
     ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
     request.audio = false;
     const QString source = TestClip(request);

@@ -19,24 +19,7 @@ bool Weave(const QString& source, const QString& target)
         "filesrc location=\"%1\" ! decodebin ! videoconvert ! interlace field-pattern=1:1 top-field-first=true "
         "! video/x-raw,format=I420 ! x264enc interlaced=true speed-preset=superfast key-int-max=12 "
         "! video/x-h264,profile=main ! h264parse ! mp4mux ! filesink location=\"%2\"").arg(source, target);
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(text.toUtf8().constData(), &error);
-    if (!pipeline || error) {
-        g_clear_error(&error);
-        if (pipeline)
-            gst_object_unref(pipeline);
-        return false;
-    }
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool made = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
-    if (end)
-        gst_message_unref(end);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return made;
+    return RunPipeline(text);
 }
 
 } // namespace

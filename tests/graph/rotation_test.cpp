@@ -53,28 +53,6 @@ const TrackMatrix& MatrixFor(int degrees)
     return kMatrices[0];
 }
 
-bool RunToEnd(const QString& description)
-{
-    GError* error = nullptr;
-    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
-    if (!pipeline || error) {
-        g_clear_error(&error);
-        if (pipeline)
-            gst_object_unref(pipeline);
-        return false;
-    }
-    gst_element_set_state(pipeline, GST_STATE_PLAYING);
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool done = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
-    if (end)
-        gst_message_unref(end);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
-    return done;
-}
-
 // Writes the matrix into the header of the picture track (the one with a width).
 bool PatchTrackMatrix(const QString& path, const TrackMatrix& matrix)
 {
@@ -126,7 +104,7 @@ QString RecordedClip(const QTemporaryDir& folder, const Recording& recording)
         "demux.audio_0 ! queue max-size-time=0 max-size-buffers=0 max-size-bytes=0 ! mpegaudioparse ! mux.")
                                   .arg(source, QString::fromLatin1(MatrixFor(recording.storedTurn).storedDirection),
                                        recording.interlaced ? QStringLiteral("true") : QStringLiteral("false"), target);
-    if (!RunToEnd(transcode))
+    if (!RunPipeline(transcode))
         return {};
     if (recording.tagged && !PatchTrackMatrix(target, MatrixFor(*recording.tagged)))
         return {};

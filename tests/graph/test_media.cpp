@@ -284,6 +284,20 @@ private:
     GstSegment m_segment;
 };
 
+// Waits for the end of `pipeline`, then stops and releases it; false on an error or time-out.
+bool FinishPipeline(GstElement* pipeline, GstClockTime timeout)
+{
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* end = gst_bus_timed_pop_filtered(bus, timeout, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool ended = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
+    if (end)
+        gst_message_unref(end);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ended;
+}
+
 bool Encode(const ClipRequest& request, const QString& target)
 {
     GError* error = nullptr;
@@ -305,15 +319,7 @@ bool Encode(const ClipRequest& request, const QString& target)
         gst_app_src_push_buffer(GST_APP_SRC(source), CodedFrame(number, request));
     gst_app_src_end_of_stream(GST_APP_SRC(source));
     gst_object_unref(source);
-
-    GstBus* bus = gst_element_get_bus(pipeline);
-    GstMessage* end = gst_bus_timed_pop_filtered(bus, 120 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    const bool made = end && GST_MESSAGE_TYPE(end) == GST_MESSAGE_EOS;
-    if (end)
-        gst_message_unref(end);
-    gst_object_unref(bus);
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    gst_object_unref(pipeline);
+    const bool made = FinishPipeline(pipeline, 120 * GST_SECOND);
     return made && (Recipe(request.format).traits.rotation == 0 || WriteRotationMatrix(target));
 }
 
@@ -509,4 +515,18 @@ ClipFacts ProbeClip(const QString& path)
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
     return facts;
+}
+
+bool RunPipeline(const QString& description)
+{
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.toUtf8().constData(), &error);
+    if (!pipeline || error) {
+        g_clear_error(&error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        return false;
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    return FinishPipeline(pipeline, 60 * GST_SECOND);
 }

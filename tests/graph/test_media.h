@@ -67,6 +67,9 @@ const char* FormatName(ClipFormat format);
 // test process of the run (same request, same file). Empty when the clip cannot be made.
 QString TestClip(const ClipRequest& request);
 
+// Runs a gst-launch description to its end; false on an error or after a minute.
+bool RunPipeline(const QString& description);
+
 // A copy of `source` cut to `fraction` of its length; a file that breaks off.
 QString TruncatedCopy(const QString& source, double fraction);
 
