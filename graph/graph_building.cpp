@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/demuxer_traits.h"
 #include "graph/graph_log.h"
 #include "graph/media_failure.h"
 #include "platform/errors/exception.h"
@@ -234,15 +235,37 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
     }
 }
 
+namespace {
+
+// The stream time of the segment's start, as the demuxer counts seeks: a seek to an earlier
+// time would shift the stream times of the frames it delivers by the difference.
+GstClockTime SegmentStart(GstSample* sample)
+{
+    const GstSegment* segment = gst_sample_get_segment(sample);
+    return segment ? GstClockTime(std::max<gint64>(gint64(segment->time), 0)) : 0;
+}
+
+} // namespace
+
 // Positions count from the first frame, whose time stamp is often not 0. Its stream time is
 // read with the segment's time taken as signed: a program stream whose first picture comes
 // a tick before its clock reference opens with a segment time just below 0, which unsigned
 // arithmetic turns into hours; the frame then lies at the start of the stream times that
-// every seek after it uses.
+// every seek after it uses. A demuxer that opens past the first frames is sent back to its
+// start first, so that opening shows the frame every seek counts from.
 void CGraphWrapper::NoteFirstFrame()
 {
     GstPtr<GstElement> renderer = FindVideoRenderer();
     GstSample* sample = renderer ? VideoRendererLastSample(renderer.Get()) : nullptr;
+    if (sample && ContainsElementOf(kLateTableDemuxers)) {
+        GstElement* pipeline = GST_ELEMENT(Pipeline());
+        const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
+        if (gst_element_seek_simple(pipeline, GST_FORMAT_TIME, flags, gint64(SegmentStart(sample)))
+            && gst_element_get_state(pipeline, nullptr, nullptr, kPrerollTimeout) == GST_STATE_CHANGE_SUCCESS) {
+            gst_sample_unref(sample);
+            sample = VideoRendererLastSample(renderer.Get());
+        }
+    }
     GstBuffer* buffer = sample ? gst_sample_get_buffer(sample) : nullptr;
     const GstSegment* segment = sample ? gst_sample_get_segment(sample) : nullptr;
     if (buffer && segment && GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_PTS(buffer) >= segment->start) {

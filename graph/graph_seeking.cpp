@@ -1,5 +1,6 @@
 #include "graph/graph_wrapper.h"
 
+#include "graph/demuxer_traits.h"
 #include "graph/graph_log.h"
 #include "graph/media_time.h"
 #include "graph/rate_clock.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -83,19 +83,7 @@ bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target,
 
 bool CGraphWrapper::ContainsElementOf(std::span<const char* const> factories) const
 {
-    bool found = false;
-    GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
-    GValue item = G_VALUE_INIT;
-    while (!found && gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
-        GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-        found = made && std::any_of(factories.begin(), factories.end(), [&](const char* factory) {
-            return std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
-        });
-        g_value_reset(&item);
-    }
-    g_value_unset(&item);
-    gst_iterator_free(iterator);
-    return found;
+    return HoldsElementOf(GST_BIN(Pipeline()), factories);
 }
 
 bool CGraphWrapper::NeedsDroppingSeek() const { return ContainsElementOf(kInexactDemuxers); }
@@ -149,9 +137,13 @@ void CGraphWrapper::SeekExact(REFERENCE_TIME t)
     GstClockTime start = target;
     bool fromKeyFrame = false;
     if (early) {
+        // Not before the first frame: a demuxer that counts from a later start than the seek's
+        // would shift the stream times of what it delivers.
         const GstClockTime margin = std::max(kEarlyFrames * FrameTime(renderer.Get()), kShortestEarlyStart);
-        start = target > margin ? target - margin : 0;
-        fromKeyFrame = FillsCacheBackTo(renderer.Get(), target);
+        const GstClockTime first = m_firstFrameTime;
+        start = target > first + margin ? target - margin : std::min(first, target);
+        // A key-unit seek of a demuxer that loses the first key frame may land on it.
+        fromKeyFrame = FillsCacheBackTo(renderer.Get(), target) && !ContainsElementOf(kLateTableDemuxers);
         VideoRendererDropUntil(renderer.Get(), target);
     }
     if (!SeekTo(m_graphRate, start, target, fromKeyFrame))

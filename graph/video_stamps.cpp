@@ -1,5 +1,7 @@
 #include "graph/video_stamps.h"
 
+#include "graph/demuxer_traits.h"
+#include "graph/frame_interval.h"
 #include "graph/graph_log.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ struct Reading {
     GstClockTime latest = GST_CLOCK_TIME_NONE;
     bool ended = false;
     GstClockTime announced = 0;
+    // The next flush starts the reading again from what follows it.
+    bool restart = false;
 };
 
 // Where a packet's frame starts as far as it tells: its PTS, or where it has none (AVI, the
@@ -55,6 +59,11 @@ GstPadProbeReturn OnVideoData(GstPad*, GstPadProbeInfo* info, gpointer data)
         reading->announced = AnnouncedFrameInterval(caps);
     } else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS) {
         reading->ended = true;
+    } else if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP && reading->restart) {
+        reading->restart = false;
+        reading->first.clear();
+        reading->latest = GST_CLOCK_TIME_NONE;
+        reading->ended = false;
     }
     reading->changed.notify_all();
     return GST_PAD_PROBE_OK;
@@ -88,7 +97,8 @@ void OnPadAdded(GstElement* parser, GstPad* pad, gpointer data)
     if (video && !reading->video) {
         reading->video = pad;
         reading->announced = AnnouncedFrameInterval(caps);
-        gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM), OnVideoData, reading, nullptr);
+        const auto types = GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH;
+        gst_pad_add_probe(pad, GstPadProbeType(types), OnVideoData, reading, nullptr);
     }
     if (caps)
         gst_caps_unref(caps);
@@ -164,8 +174,21 @@ VideoStamps ReadVideoStamps(const char* uri)
 
     const auto deadline = std::chrono::steady_clock::now() + kReadTimeout;
     bool whole = false;
+    bool lateTables = false;
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
-        WaitUntil(pipeline, reading, deadline, [&] { return reading.first.size() >= kFramesRead || reading.ended; });
+        const auto startRead = [&] { return reading.first.size() >= kFramesRead || reading.ended; };
+        WaitUntil(pipeline, reading, deadline, startRead);
+        // Once the program tables are known, the start is read again with the frames that
+        // came before them.
+        lateTables = HoldsElementOf(GST_BIN(pipeline), kLateTableDemuxers);
+        if (lateTables) {
+            {
+                std::lock_guard lock(reading.lock);
+                reading.restart = true;
+            }
+            if (gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0))
+                WaitUntil(pipeline, reading, deadline, startRead);
+        }
         // A longer file is read again near its end for the last frame.
         gint64 duration = 0;
         bool ended = false;
@@ -190,9 +213,18 @@ VideoStamps ReadVideoStamps(const char* uri)
             stamps.first = start;
     }
     stamps.announced = reading.announced;
+    // Such a demuxer cannot time the frames before its first clock reference and gives them
+    // no stamps: they are shown before the first stamped frame, a frame interval apart.
+    const auto stamped = std::find_if(reading.first.begin(), reading.first.end(), [](const Packet& packet) {
+        return GST_CLOCK_TIME_IS_VALID(KnownStart(packet));
+    });
+    const GstClockTime unstamped = GstClockTime(stamped - reading.first.begin());
+    const GstClockTime interval = TypicalFrameInterval(stamps.starts, stamps.announced);
+    if (lateTables && GST_CLOCK_TIME_IS_VALID(stamps.first) && stamps.first >= unstamped * interval)
+        stamps.first -= unstamped * interval;
     if (whole)
         stamps.last = reading.latest;
-    qCDebug(lcGraph) << "stamps of" << uri << ":" << stamps.starts.size() << "frames read, the last starts at" << stamps.last << "ns"
+    qCDebug(lcGraph) << "stamps of" << uri << ":" << stamps.starts.size() << "frames read, the first starts at" << stamps.first << "ns, the last at" << stamps.last << "ns"
                      << (whole ? "" : "(the end was not reached)");
     return stamps;
 }

@@ -45,6 +45,19 @@ bool MillisecondStamps(const ClipFacts& facts)
 
 bool Interlaced(const ClipFacts& facts) { return !facts.decodedCaps.contains(QLatin1String("interlace-mode=(string)progressive")); }
 
+// 192-byte packets: a 4-byte time code before each sync byte.
+bool M2tsPackets(const QString& path)
+{
+    const QByteArray head = FileHead(path, 2 * 192);
+    return head.size() == 384 && head[4] == 0x47 && head[196] == 0x47 && QFile(path).size() % 192 == 0;
+}
+
+int FirstPacketId(const QString& path)
+{
+    const QByteArray head = FileHead(path, 7);
+    return head.size() == 7 ? (quint8(head[5]) & 0x1F) << 8 | quint8(head[6]) : -1;
+}
+
 struct KindRow {
     std::string name;
     ClipFormat format;
@@ -59,12 +72,14 @@ const KindRow kKinds[] = {
     { "MpegPs", ClipFormat::MpegPs, [](const ClipFacts& f, const QString&) { return f.starts.front() > 0; } },
     { "WebmVp8", ClipFormat::WebmVp8, [](const ClipFacts&, const QString&) { return true; } },
     { "DvAvi", ClipFormat::DvAvi, [](const ClipFacts& f, const QString&) { return Interlaced(f); } },
-    // 192-byte packets (a 4-byte time code before each sync byte), interlaced, and the first
-    // picture 1.5 s after the clock reference starts.
+    // Interlaced, and the first picture 1.5 s after the clock reference starts.
     { "M2tsInterlaced", ClipFormat::M2tsInterlaced, [](const ClipFacts& f, const QString& path) {
-         const QByteArray head = FileHead(path, 2 * 192);
-         return head.size() == 384 && head[4] == 0x47 && head[196] == 0x47 && QFile(path).size() % 192 == 0
-             && f.starts.front() >= 1400 * GST_MSECOND && Interlaced(f);
+         return M2tsPackets(path) && f.starts.front() >= 1400 * GST_MSECOND && Interlaced(f);
+     } },
+    // The first packet is the picture's (id 0x1011), before the program tables say which
+    // stream that is: the demuxer opens past the first key-frame interval.
+    { "M2tsVideoFirst", ClipFormat::M2tsVideoFirst, [](const ClipFacts& f, const QString& path) {
+         return M2tsPackets(path) && FirstPacketId(path) == 0x1011 && f.openedOn > 0 && Interlaced(f);
      } },
     // DIF frames of 144000 bytes, PAL.
     { "Dv", ClipFormat::Dv, [](const ClipFacts& f, const QString& path) { return QFile(path).size() % 144000 == 0 && Interlaced(f); } },

@@ -52,6 +52,10 @@ struct FormatRecipe {
 
 constexpr const char* kH264 = "x264enc speed-preset=superfast bframes=2 b-adapt=false key-int-max=%1 ! video/x-h264,profile=main ! h264parse";
 
+constexpr const char* kInterlacedH264 = "x264enc speed-preset=superfast interlaced=true bframes=2 b-adapt=false key-int-max=%1 ! video/x-h264,profile=high ! h264parse";
+// The sound carries the clock reference; the packet ids are those camcorders use.
+constexpr const char* kM2tsMuxer = "mpegtsmux m2ts-mode=true prog-map=\"program_map,sink_4113=1,sink_4352=1,PCR_1=sink_4352\"";
+
 const FormatRecipe& Recipe(ClipFormat format)
 {
     static const FormatRecipe recipes[] = {
@@ -61,14 +65,15 @@ const FormatRecipe& Recipe(ClipFormat format)
         { "mpeg-ps", "mpg", "mpeg2enc format=3 max-gop-size=%1 min-gop-size=%1", "twolamemp2enc", "mplex format=3" },
         { "webm-vp8", "webm", "vp8enc deadline=1 keyframe-max-dist=%1 target-bitrate=800000", "vorbisenc", "webmmux" },
         { "dv-avi", "avi", "avenc_dvvideo", nullptr, "avimux", { .caps = ",pixel-aspect-ratio=16/15", .width = 720, .height = 576 } },
-        // The sound carries the clock reference, so that the picture starts late as in
-        // camcorder files; the packet ids are those such cameras use.
-        { "m2ts-interlaced", "m2ts",
-            "x264enc speed-preset=superfast interlaced=true bframes=2 b-adapt=false key-int-max=%1 ! video/x-h264,profile=high ! h264parse",
-            "avenc_ac3 ! ac3parse",
-            "mpegtsmux m2ts-mode=true prog-map=\"program_map,sink_4113=1,sink_4352=1,PCR_1=sink_4352\"", {
+        // The picture starts late, as in camcorder files.
+        { "m2ts-interlaced", "m2ts", kInterlacedH264, "avenc_ac3 ! ac3parse", kM2tsMuxer, {
             .caps = ",interlace-mode=interleaved,field-order=top-field-first", .audioRate = 48000,
             .videoPad = "mux.sink_4113", .audioPad = "mux.sink_4352", .videoOffset = 1400 * GST_MSECOND } },
+        // Picture and sound start together: the muxer writes the program tables with the first
+        // packet of the stream that carries the clock reference, after the first picture's.
+        { "m2ts-video-first", "m2ts", kInterlacedH264, "avenc_ac3 ! ac3parse", kM2tsMuxer, {
+            .caps = ",interlace-mode=interleaved,field-order=top-field-first", .audioRate = 48000,
+            .videoPad = "mux.sink_4113", .audioPad = "mux.sink_4352" } },
         { "dv", "dv", "avenc_dvvideo", "audio/x-raw,format=S16LE", "avmux_dv", {
             .caps = ",pixel-aspect-ratio=16/15", .width = 720, .height = 576, .audioRate = 48000 } },
         { "vob", "vob", "mpeg2enc format=3 interlace-mode=1 max-gop-size=%1 min-gop-size=%1 ! mpegvideoparse", "avenc_ac3 ! ac3parse", "avmux_vob", {
@@ -500,6 +505,16 @@ ClipFacts ProbeClip(const QString& path)
     gst_object_unref(upright);
 
     GstElement* frames = gst_bin_get_by_name(GST_BIN(pipeline), "frames");
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(pipeline, nullptr, nullptr, 20 * GST_SECOND);
+    if (GstSample* opened = gst_app_sink_try_pull_preroll(GST_APP_SINK(frames), 0)) {
+        facts.openedOn = ReadFrameNumber(opened);
+        gst_sample_unref(opened);
+    }
+    if (facts.openedOn > 0) {
+        gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0);
+        gst_element_get_state(pipeline, nullptr, nullptr, 20 * GST_SECOND);
+    }
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
     while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(frames), 20 * GST_SECOND)) {
         facts.starts.push_back(GST_BUFFER_PTS(gst_sample_get_buffer(sample)));

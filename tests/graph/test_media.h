@@ -18,6 +18,7 @@ enum class ClipFormat {
     DvAvi,
     // Files as cameras, phones and archives write them.
     M2tsInterlaced, // camcorder: interlaced H.264 and AC-3 in 192-byte packets, picture from 1.5 s
+    M2tsVideoFirst, // camcorder: as above, picture and sound from the start, the first picture before the program tables
     Dv,             // raw DV with PCM sound
     Vob,            // DVD: interlaced MPEG-2 and AC-3 in a program stream
     MovRotated,     // phone, portrait: stored landscape, rotation 90 in the track matrix
@@ -77,10 +78,12 @@ QString TruncatedCopy(const QString& source, double fraction);
 int ReadFrameNumber(GstSample* sample);
 
 // What a plain decoding pipeline finds in a file: every picture's stamp as the demuxer gives
-// it (before any seek) and its number, read upright (the orientation tag applied).
+// it and its number, read upright (the orientation tag applied). Where opening shows a later
+// picture than the first, the pictures are read after a seek to the start.
 struct ClipFacts {
     std::vector<GstClockTime> starts;
     std::vector<int> numbers;
+    int openedOn = -1;    // the number of the picture shown on opening
     QString decodedCaps;  // the video decoder's output
     QString orientation;  // the image-orientation tag, empty without one
     bool audio = false;

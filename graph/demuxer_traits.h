@@ -1,0 +1,15 @@
+#pragma once
+// What sets some demuxers apart, for the graph and for the reading of a file's stamps.
+
+#include <gst/gst.h>
+
+#include <span>
+
+// Demuxers that begin at the first clock reference and drop the packets of streams the
+// program tables have not named yet: a key frame muxed before the tables is lost on opening,
+// with the frames up to the next one, while a seek to the start reads it. Their key-unit
+// seeks land on that lost key frame too.
+inline constexpr const char* kLateTableDemuxers[] = { "tsdemux" };
+
+// Whether `bin` holds, at any depth, an element made by one of `factories`.
+bool HoldsElementOf(GstBin* bin, std::span<const char* const> factories);
