@@ -138,10 +138,12 @@ void CGraphWrapper::SeekExact(REFERENCE_TIME t)
     bool fromKeyFrame = false;
     if (early) {
         // Not before the first frame: a demuxer that counts from a later start than the seek's
-        // would shift the stream times of what it delivers.
+        // would shift the stream times of what it delivers. Off the frames' stamps by a
+        // nanosecond: tsdemux takes a seek to the stamp it has just pushed for no move and
+        // streams on from there, past the key frame the decoder needs.
         const GstClockTime margin = std::max(kEarlyFrames * FrameTime(renderer.Get()), kShortestEarlyStart);
         const GstClockTime first = m_firstFrameTime;
-        start = target > first + margin ? target - margin : std::min(first, target);
+        start = target > first + margin ? target - margin - 1 : std::min(first, target);
         // A key-unit seek of a demuxer that loses the first key frame may land on it.
         fromKeyFrame = FillsCacheBackTo(renderer.Get(), target) && !ContainsElementOf(kLateTableDemuxers);
         VideoRendererDropUntil(renderer.Get(), target);

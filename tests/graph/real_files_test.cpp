@@ -171,9 +171,6 @@ const std::set<Case>& KnownWrong()
         const auto kHead = { At::SecondFrameStart, At::FirstFrame };
         mark(ClipFormat::Vob, kBoth, kHead);
         mark(ClipFormat::Flv, kBoth, kHead);
-        // The first grab after opening, deinterlaced, now and then shows a picture whose
-        // code does not read (a picture that is not whole): not yet understood.
-        mark(ClipFormat::M2tsInterlaced, { Picture::Deinterlaced }, { At::MiddleOfAFrame });
         return cases;
     }();
     return known;
