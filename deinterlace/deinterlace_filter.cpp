@@ -204,6 +204,12 @@ void CDeInterlaceFilter::SetOutputType(const CMediaType& type, bool doubleRate)
     m_outputDoubleRate = doubleRate;
 }
 
+void CDeInterlaceFilter::ConnectedFor(int method)
+{
+    std::lock_guard lock(m_lock);
+    m_processor.SetMethod(method);
+}
+
 FramePlan CDeInterlaceFilter::BeginFrame()
 {
     std::lock_guard lock(m_lock);

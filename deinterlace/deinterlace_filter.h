@@ -60,6 +60,9 @@ public:
     int RequestedMethod();
     // The negotiated output type; doubleRate tells whether its frame rate is the doubled one.
     void SetOutputType(const CMediaType& type, bool doubleRate);
+    // A connection made for `method` puts it in force at once: its first frame gets the
+    // outputs the connection's frame rate announces.
+    void ConnectedFor(int method);
     // Puts the requested method in force for the next input frame.
     FramePlan BeginFrame();
     // After a new segment, the first double-rate frame starts with the output whose half of
