@@ -230,6 +230,17 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
         return GST_PAD_PROBE_OK;
 
     const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
+    // The seek's first frame starting at its target, as in a seek to the first frame, covers
+    // it: it goes on at once instead of waiting for the next frame's stamp. Paused, the
+    // renderer then prerolls it with the streaming thread inside its push, as on opening, and
+    // a deinterlacer makes that frame's second field once the graph plays.
+    g_mutex_lock(&self->mutex);
+    const bool coversAtOnce = !self->held && start == dropUntil;
+    if (coversAtOnce)
+        self->dropUntil = GST_CLOCK_TIME_NONE;
+    g_mutex_unlock(&self->mutex);
+    if (coversAtOnce)
+        return GST_PAD_PROBE_OK;
     if (start != GST_CLOCK_TIME_NONE && start <= dropUntil) {
         GST_LOG_OBJECT(self, "holds the frame at %" GST_TIME_FORMAT " back until one past %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
         g_mutex_lock(&self->mutex);
