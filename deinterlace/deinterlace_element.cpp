@@ -243,7 +243,7 @@ GstFlowReturn GenerateOutput(GstBaseTransform* trans, GstBuffer** out)
             return GST_FLOW_OK;
         }
         self->frame = input;
-        const FramePlan plan = self->filter->BeginFrame();
+        const FramePlan plan = self->filter->BeginFrame(TimesOf(input));
         if (!FollowMethod(self, plan.method)) {
             DropFrame(self);
             // New output caps cannot be sent while the output is flushing or shutting down (the

@@ -219,10 +219,12 @@ struct SegmentCase {
 };
 
 // 500000 and 600000 in 100-ns units: a segment start in the first or the second half of the
-// frame from 40 to 80 ms.
+// frame from 40 to 80 ms; before that frame (a seek that starts early), the whole frame
+// follows it, though 25 ms lies in the second half of a frame time counted from zero.
 const SegmentCase kSegmentCases[] = {
     { 50 * kMs, { { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs } } },
     { 60 * kMs, { { 1, Even, 60 * kMs, 20 * kMs } } },
+    { 25 * kMs, { { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs } } },
 };
 
 TEST(DeInterlaceFlow, NewSegmentStartsWithTheFieldHoldingItsStart)

@@ -4,6 +4,7 @@
 #include "deinterlace/deinterlace_element.h"
 #include "engine/video_player.h"
 #include "tests/graph/graph_fixture.h"
+#include "tests/row_name.h"
 
 #include <QWidget>
 
@@ -84,21 +85,30 @@ private:
     std::vector<GstClockTime> m_starts;
 };
 
-// The pictures up to the first that starts at or past `time`.
-std::vector<GstClockTime> PicturesUntil(const std::vector<GstClockTime>& starts, GstClockTime time)
+// The pictures from `origin` on, up to the first that starts at or past `origin + time`.
+std::vector<GstClockTime> PicturesUntil(const std::vector<GstClockTime>& starts, GstClockTime origin, GstClockTime time)
 {
     std::vector<GstClockTime> pictures;
     for (const GstClockTime start : starts) {
-        pictures.push_back(start);
-        if (start >= time)
+        pictures.push_back(start - origin);
+        if (start >= origin + time)
             break;
     }
     return pictures;
 }
 
-TEST(DoubleRatePlayback, RunningFromAFreshOpenShowsTheFirstFramesSecondField)
+struct ClipRow {
+    const char* name;
+    ClipFormat format;
+};
+
+class DoubleRatePlayback : public ::testing::TestWithParam<ClipRow> { };
+
+// Also where the first frame does not start at a whole number of frame times (the camcorder
+// clip's first picture is at 1.525 s).
+TEST_P(DoubleRatePlayback, RunningFromAFreshOpenShowsTheFirstFramesSecondField)
 {
-    const QString clip = TestClip(ClipRequest());
+    const QString clip = TestClip(DefaultClip(GetParam().format));
     ASSERT_FALSE(clip.isEmpty());
     QWidget owner;
     EndIgnored listener;
@@ -113,17 +123,23 @@ TEST(DoubleRatePlayback, RunningFromAFreshOpenShowsTheFirstFramesSecondField)
     ASSERT_TRUE(renderer);
     // Paused on opening: the first field of the first frame.
     const VideoFrameTimes paused = VideoRendererShownFrame(renderer.Get());
-    EXPECT_EQ(paused.start, 0u);
+    ASSERT_NE(paused.start, GST_CLOCK_TIME_NONE);
     EXPECT_EQ(paused.duration, kField);
+    EXPECT_EQ(player.GetPosition(), 0);
     {
         const RendererIntake intake(renderer.Get());
         player.Run();
-        EXPECT_TRUE(intake.WaitForStart(2 * kField, 10000));
+        EXPECT_TRUE(intake.WaitForStart(paused.start + 2 * kField, 10000));
         player.Pause();
-        EXPECT_EQ(PicturesUntil(intake.Starts(), 2 * kField), (std::vector<GstClockTime> { kField, 2 * kField }));
+        EXPECT_EQ(PicturesUntil(intake.Starts(), paused.start, 2 * kField), (std::vector<GstClockTime> { kField, 2 * kField }));
     }
     player.Close();
     player.StopMonitor();
 }
+
+INSTANTIATE_TEST_SUITE_P(Clips, DoubleRatePlayback, ::testing::Values(
+    ClipRow { "Mp4H264", ClipFormat::Mp4H264 },
+    ClipRow { "M2tsInterlaced", ClipFormat::M2tsInterlaced }
+), RowName());
 
 } // namespace
