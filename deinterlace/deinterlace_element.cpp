@@ -243,7 +243,7 @@ GstFlowReturn GenerateOutput(GstBaseTransform* trans, GstBuffer** out)
             return GST_FLOW_OK;
         }
         self->frame = input;
-        const FramePlan plan = self->filter->BeginFrame();
+        const FramePlan plan = self->filter->BeginFrame(TimesOf(input));
         if (!FollowMethod(self, plan.method)) {
             DropFrame(self);
             // New output caps cannot be sent while the output is flushing or shutting down (the
@@ -299,6 +299,14 @@ gboolean SetCaps(GstBaseTransform* trans, GstCaps* in, GstCaps* out)
     GST_DEBUG_OBJECT(self, "input %" GST_PTR_FORMAT ", output %" GST_PTR_FORMAT, static_cast<gpointer>(in), static_cast<gpointer>(out));
     if (!AdoptOutputCaps(self, in, out))
         return FALSE;
+    // Output caps made for the requested method need no switch of rate carried downstream:
+    // the method is in force from the first frame on, and a double-rate one shows both fields
+    // of it.
+    const int method = self->filter->RequestedMethod();
+    GstCaps* wanted = OutputCapsFor(in, method);
+    if (gst_caps_is_equal(wanted, out))
+        self->filter->ConnectedFor(method);
+    gst_caps_unref(wanted);
     // Each new connection reads the screen depth anew.
     self->filter->ForgetScreenDepth();
     return TRUE;

@@ -204,25 +204,43 @@ void CDeInterlaceFilter::SetOutputType(const CMediaType& type, bool doubleRate)
     m_outputDoubleRate = doubleRate;
 }
 
-FramePlan CDeInterlaceFilter::BeginFrame()
+void CDeInterlaceFilter::ConnectedFor(int method)
+{
+    std::lock_guard lock(m_lock);
+    m_processor.SetMethod(method);
+}
+
+FramePlan CDeInterlaceFilter::BeginFrame(const FieldTimes& frame)
 {
     std::lock_guard lock(m_lock);
     // The method in force before this frame decides how many outputs it gets.
     const bool wasDouble = CFieldProcessor::IsDoubleRateMethod(m_processor.Method());
+    const int startField = m_segmentStarted && wasDouble ? StartField(frame) : 0;
     m_processor.SetMethod(m_requestedMethod);
     FramePlan plan;
     plan.method = m_processor.Method();
     if (wasDouble) {
-        plan.firstField = m_startField != 0 ? m_startField : 1;
-        m_startField = 0;
+        plan.firstField = startField != 0 ? startField : 1;
+        m_segmentStarted = false;
     }
     return plan;
+}
+
+// The output whose half of the frame holds the segment start, by the frame's own times: files
+// and seeks whose frames do not start at whole frame times from zero (a first frame at 1.525 s,
+// a segment that starts before the frame) count from the frame. Without them, by the frame grid.
+int CDeInterlaceFilter::StartField(const FieldTimes& frame) const
+{
+    if (!frame.valid || frame.stop <= frame.start)
+        return m_processor.FieldAtSegmentStart(m_segmentStart);
+    return m_segmentStart < frame.start + (frame.stop - frame.start) / 2 ? 1 : 2;
 }
 
 void CDeInterlaceFilter::StartSegment(REFERENCE_TIME start)
 {
     std::lock_guard lock(m_lock);
-    m_startField = m_processor.FieldAtSegmentStart(start);
+    m_segmentStart = start;
+    m_segmentStarted = true;
 }
 
 void CDeInterlaceFilter::TransformField(int field, const FieldTimes& times, const BYTE* src, BYTE* dst, LONG length)

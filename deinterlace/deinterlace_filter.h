@@ -60,8 +60,11 @@ public:
     int RequestedMethod();
     // The negotiated output type; doubleRate tells whether its frame rate is the doubled one.
     void SetOutputType(const CMediaType& type, bool doubleRate);
-    // Puts the requested method in force for the next input frame.
-    FramePlan BeginFrame();
+    // A connection made for `method` puts it in force at once: its first frame gets the
+    // outputs the connection's frame rate announces.
+    void ConnectedFor(int method);
+    // Puts the requested method in force for the next input frame, which lasts `frame`.
+    FramePlan BeginFrame(const FieldTimes& frame);
     // After a new segment, the first double-rate frame starts with the output whose half of
     // the frame holds start.
     void StartSegment(REFERENCE_TIME start);
@@ -73,12 +76,14 @@ private:
     // The setters' rules, for the setters and the persisted stream; under the lock.
     HRESULT ApplyInterpolation(int interpolation, int sharpen);
     HRESULT ApplyDiagnostics(BOOL on);
+    int StartField(const FieldTimes& frame) const;
 
     GstElement* m_owner;
     std::mutex m_lock;
     CFieldProcessor m_processor;
     int m_requestedMethod = 0;
-    int m_startField = 0;
+    REFERENCE_TIME m_segmentStart = 0;
+    bool m_segmentStarted = false; // until the segment's first double-rate frame
     int m_screenDepth = 0; // 0 until read
     BOOL m_diagnostics = 0;
     bool m_hasOutputType = false;

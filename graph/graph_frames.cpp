@@ -1,6 +1,7 @@
 #include "graph/graph_wrapper.h"
 
 #include "graph/media_time.h"
+#include "platform/video/frame_cache.h"
 #include "platform/video/video_renderer.h"
 
 #include <algorithm>
@@ -211,6 +212,9 @@ void CGraphWrapper::FindLastFrame()
         if (start == 0)
             break;
     }
-    if (latest != GST_CLOCK_TIME_NONE)
-        m_lastFrameStart = ToReferenceTimeInside(latest > m_firstFrameTime ? latest - m_firstFrameTime : 0);
+    if (latest == GST_CLOCK_TIME_NONE)
+        return;
+    m_lastFrameStart = ToReferenceTimeInside(latest > m_firstFrameTime ? latest - m_firstFrameTime : 0);
+    // The end of the media shows this frame: kept, the next seek to the end shows it at once.
+    VideoRendererFrameCache(renderer.Get()).KeepLast(latest);
 }

@@ -107,6 +107,12 @@ void CFrameCache::Keep(GstClockTime time)
     m_kept = time;
 }
 
+void CFrameCache::KeepLast(GstClockTime time)
+{
+    std::lock_guard lock(m_lock);
+    m_keptLast = time;
+}
+
 void CFrameCache::Clear()
 {
     std::lock_guard lock(m_lock);
@@ -128,7 +134,10 @@ std::size_t CFrameCache::Count() const
 
 bool CFrameCache::IsKept(Entries::const_iterator entry) const
 {
-    return m_kept != GST_CLOCK_TIME_NONE && entry->first <= m_kept && m_kept < entry->first + entry->second.duration;
+    const auto covers = [entry](GstClockTime time) {
+        return time != GST_CLOCK_TIME_NONE && entry->first <= time && time < entry->first + entry->second.duration;
+    };
+    return covers(m_kept) || covers(m_keptLast);
 }
 
 void CFrameCache::Erase(Entries::iterator entry)
@@ -144,9 +153,9 @@ void CFrameCache::Evict()
     while (m_bytes > m_bound && !m_entries.empty()) {
         auto low = m_entries.begin();
         auto high = std::prev(m_entries.end());
-        if (low != high && IsKept(low))
+        while (low != high && IsKept(low))
             ++low;
-        if (low != high && IsKept(high))
+        while (high != low && IsKept(high))
             --high;
         Erase(Distance(low->first, m_focus) >= Distance(high->first, m_focus) ? low : high);
     }

@@ -3,7 +3,8 @@
 // shown again without decoding. Holds references to the samples, not copies, unless the
 // buffer belongs to a pool of fixed size, which the decoder would run dry of. Bounded in
 // bytes: over the bound the frames farthest from the focus (the position the user is at)
-// go first; one frame may be kept whatever its distance (the begin of a loop).
+// go first; two frames may be kept whatever their distance (the begin of a loop and the last
+// frame).
 //
 // Any thread: the renderer's streaming thread fills it, the graph looks frames up.
 
@@ -33,6 +34,8 @@ public:
     void SetFocus(GstClockTime time);
     // The frame covering `time` stays while the bound lets anything stay; NONE keeps none.
     void Keep(GstClockTime time);
+    // As Keep, for the stream's last frame, which the end of the media shows.
+    void KeepLast(GstClockTime time);
     void Clear();
 
     std::size_t Bytes() const;
@@ -57,4 +60,5 @@ private:
     std::size_t m_bytes = 0;
     GstClockTime m_focus = 0;
     GstClockTime m_kept = GST_CLOCK_TIME_NONE;
+    GstClockTime m_keptLast = GST_CLOCK_TIME_NONE;
 };

@@ -187,6 +187,25 @@ void KeepFrame(BrantlowVideoRenderer* self, GstBuffer* buffer, GstClockTime star
     gst_sample_unref(sample);
 }
 
+// The held frame the end of the stream (or of its group of streams) lets go is the last one,
+// and it lasts as long as the decoder says. It is kept before it goes on: a paused renderer
+// prerolls it and keeps the streaming thread there until the next seek flushes it, so that
+// the end itself never passes.
+void KeepHeldAsLast(BrantlowVideoRenderer* self)
+{
+    g_mutex_lock(&self->mutex);
+    GstBuffer* held = self->held ? gst_buffer_ref(self->held) : nullptr;
+    const bool keep = self->keepDropped;
+    g_mutex_unlock(&self->mutex);
+    if (!held)
+        return;
+    const GstClockTime start = StreamTime(self, GST_BUFFER_PTS(held));
+    const GstClockTime duration = FrameDuration(self, held);
+    if (keep && start != GST_CLOCK_TIME_NONE)
+        KeepFrame(self, held, start, duration);
+    gst_buffer_unref(held);
+}
+
 GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     BrantlowVideoRenderer* self = Cast(data);
@@ -216,9 +235,12 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         // The end of the stream (or of its segment, or its format) ends the held frame too;
         // tags and the like between frames do not.
+        const GstEventType type = GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info));
+        if (type == GST_EVENT_EOS || type == GST_EVENT_STREAM_GROUP_DONE)
+            KeepHeldAsLast(self);
         if (EndsTheHeldFrame(GST_PAD_PROBE_INFO_EVENT(info)))
             ReleaseHeld(self, pad, GST_CLOCK_TIME_NONE);
-        if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_EOS)
+        if (type == GST_EVENT_EOS)
             KeepLastFrame(self);
         return GST_PAD_PROBE_OK;
     }
@@ -230,6 +252,17 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
         return GST_PAD_PROBE_OK;
 
     const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
+    // The seek's first frame starting at its target, as in a seek to the first frame, covers
+    // it: it goes on at once instead of waiting for the next frame's stamp. Paused, the
+    // renderer then prerolls it with the streaming thread inside its push, as on opening, and
+    // a deinterlacer makes that frame's second field once the graph plays.
+    g_mutex_lock(&self->mutex);
+    const bool coversAtOnce = !self->held && start == dropUntil;
+    if (coversAtOnce)
+        self->dropUntil = GST_CLOCK_TIME_NONE;
+    g_mutex_unlock(&self->mutex);
+    if (coversAtOnce)
+        return GST_PAD_PROBE_OK;
     if (start != GST_CLOCK_TIME_NONE && start <= dropUntil) {
         GST_LOG_OBJECT(self, "holds the frame at %" GST_TIME_FORMAT " back until one past %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
         g_mutex_lock(&self->mutex);

@@ -56,18 +56,18 @@ struct MethodCase {
     std::vector<Expected> outputs;
 };
 
-// The method is requested before the first frame; that frame still counts as one of the
-// single-rate method in force before it.
+// The method is requested before the connection, which is made for it: it is in force from the
+// first frame on.
 const MethodCase kMethodCases[] = {
     { 0, { { 0, Copy, 0, 40 * kMs }, { 1, Copy, 40 * kMs, 40 * kMs }, { 2, Copy, 80 * kMs, 40 * kMs } } },
     { 1, { { 0, Odd, 0, 40 * kMs }, { 1, Odd, 40 * kMs, 40 * kMs }, { 2, Odd, 80 * kMs, 40 * kMs } } },
     { 2, { { 0, Even, 0, 40 * kMs }, { 1, Even, 40 * kMs, 40 * kMs }, { 2, Even, 80 * kMs, 40 * kMs } } },
     { 3,
-        { { 0, Even, 0, 40 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs },
-            { 2, Odd, 80 * kMs, 20 * kMs }, { 2, Even, 100 * kMs, 20 * kMs } } },
+        { { 0, Odd, 0, 20 * kMs }, { 0, Even, 20 * kMs, 20 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs },
+            { 1, Even, 60 * kMs, 20 * kMs }, { 2, Odd, 80 * kMs, 20 * kMs }, { 2, Even, 100 * kMs, 20 * kMs } } },
     { 4,
-        { { 0, Odd, 0, 40 * kMs }, { 1, Even, 40 * kMs, 20 * kMs }, { 1, Odd, 60 * kMs, 20 * kMs },
-            { 2, Even, 80 * kMs, 20 * kMs }, { 2, Odd, 100 * kMs, 20 * kMs } } },
+        { { 0, Even, 0, 20 * kMs }, { 0, Odd, 20 * kMs, 20 * kMs }, { 1, Even, 40 * kMs, 20 * kMs },
+            { 1, Odd, 60 * kMs, 20 * kMs }, { 2, Even, 80 * kMs, 20 * kMs }, { 2, Odd, 100 * kMs, 20 * kMs } } },
 };
 
 TEST(DeInterlaceFlow, EachMethodWhilePlaying)
@@ -108,7 +108,7 @@ TEST(DeInterlaceFlow, PausedFramesGiveOnlyTheirFirstField)
     const std::vector<FieldOutput> outputs = pipeline.Outputs();
     ASSERT_GE(outputs.size(), 3u) << Describe(outputs);
     EXPECT_EQ(outputs[0].frame, 0);
-    EXPECT_EQ(outputs[0].rows, Even);
+    EXPECT_EQ(outputs[0].rows, Odd);
     EXPECT_EQ(outputs[1].frame, 1);
     EXPECT_EQ(outputs[1].rows, Odd);
     EXPECT_EQ(outputs[2].frame, 2) << Describe(outputs);
@@ -125,7 +125,7 @@ TEST(DeInterlaceFlow, FrameWithoutDurationKeepsItsTimesInBothFields)
     ASSERT_TRUE(pipeline.Push(1, 40 * kMs, kNone));
     ASSERT_TRUE(pipeline.Finish());
     ExpectOutputs(pipeline.Outputs(),
-        { { 0, Even, 0, 40 * kMs }, { 1, Odd, 40 * kMs, kNone }, { 1, Even, 40 * kMs, kNone } });
+        { { 0, Odd, 0, 20 * kMs }, { 0, Even, 20 * kMs, 20 * kMs }, { 1, Odd, 40 * kMs, kNone }, { 1, Even, 40 * kMs, kNone } });
 }
 
 TEST(DeInterlaceFlow, FlagsReachBothFieldsAndGapsPassUntouched)
@@ -141,12 +141,13 @@ TEST(DeInterlaceFlow, FlagsReachBothFieldsAndGapsPassUntouched)
     ASSERT_TRUE(pipeline.Finish());
     const std::vector<FieldOutput> outputs = pipeline.Outputs();
     ExpectOutputs(outputs,
-        { { 0, Even, 0, 40 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs },
-            { 2, Copy, 80 * kMs, 40 * kMs }, { 3, Odd, 120 * kMs, 20 * kMs }, { 3, Even, 140 * kMs, 20 * kMs } });
-    EXPECT_EQ(outputs[1].flags & carried, carried);
+        { { 0, Odd, 0, 20 * kMs }, { 0, Even, 20 * kMs, 20 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs },
+            { 1, Even, 60 * kMs, 20 * kMs }, { 2, Copy, 80 * kMs, 40 * kMs }, { 3, Odd, 120 * kMs, 20 * kMs },
+            { 3, Even, 140 * kMs, 20 * kMs } });
     EXPECT_EQ(outputs[2].flags & carried, carried);
-    EXPECT_TRUE(outputs[3].flags & GST_BUFFER_FLAG_GAP);
-    EXPECT_FALSE(outputs[4].flags & GST_BUFFER_FLAG_DELTA_UNIT);
+    EXPECT_EQ(outputs[3].flags & carried, carried);
+    EXPECT_TRUE(outputs[4].flags & GST_BUFFER_FLAG_GAP);
+    EXPECT_FALSE(outputs[5].flags & GST_BUFFER_FLAG_DELTA_UNIT);
 }
 
 TEST(DeInterlaceFlow, SwitchFromSingleToDoubleRate)
@@ -176,15 +177,16 @@ TEST(DeInterlaceFlow, SwitchFromDoubleToSingleRate)
     ASSERT_EQ(pipeline.Config()->SetMethod(3), S_OK);
     pipeline.Play();
     PushFrames(pipeline, 0, 2);
-    ASSERT_TRUE(pipeline.WaitForOutputs(3));
+    ASSERT_TRUE(pipeline.WaitForOutputs(4));
     ASSERT_EQ(pipeline.Config()->SetMethod(1), S_OK);
     PushFrames(pipeline, 2, 2);
     ASSERT_TRUE(pipeline.Finish());
     const std::vector<FieldOutput> outputs = pipeline.Outputs();
     ExpectOutputs(outputs,
-        { { 0, Even, 0, 40 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs },
-            { 2, Odd, 80 * kMs, 20 * kMs }, { 2, Odd, 100 * kMs, 20 * kMs }, { 3, Odd, 120 * kMs, 40 * kMs } });
-    const int rates[] = { 50, 50, 50, 25, 25, 25 };
+        { { 0, Odd, 0, 20 * kMs }, { 0, Even, 20 * kMs, 20 * kMs }, { 1, Odd, 40 * kMs, 20 * kMs },
+            { 1, Even, 60 * kMs, 20 * kMs }, { 2, Odd, 80 * kMs, 20 * kMs }, { 2, Odd, 100 * kMs, 20 * kMs },
+            { 3, Odd, 120 * kMs, 40 * kMs } });
+    const int rates[] = { 50, 50, 50, 50, 25, 25, 25 };
     for (std::size_t i = 0; i < outputs.size(); ++i)
         EXPECT_EQ(outputs[i].fpsN, rates[i]) << "output " << i;
 }
@@ -217,10 +219,12 @@ struct SegmentCase {
 };
 
 // 500000 and 600000 in 100-ns units: a segment start in the first or the second half of the
-// frame from 40 to 80 ms.
+// frame from 40 to 80 ms; before that frame (a seek that starts early), the whole frame
+// follows it, though 25 ms lies in the second half of a frame time counted from zero.
 const SegmentCase kSegmentCases[] = {
     { 50 * kMs, { { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs } } },
     { 60 * kMs, { { 1, Even, 60 * kMs, 20 * kMs } } },
+    { 25 * kMs, { { 1, Odd, 40 * kMs, 20 * kMs }, { 1, Even, 60 * kMs, 20 * kMs } } },
 };
 
 TEST(DeInterlaceFlow, NewSegmentStartsWithTheFieldHoldingItsStart)
@@ -231,12 +235,12 @@ TEST(DeInterlaceFlow, NewSegmentStartsWithTheFieldHoldingItsStart)
         ASSERT_EQ(pipeline.Config()->SetMethod(3), S_OK);
         pipeline.Play();
         PushFrames(pipeline, 0, 1);
-        ASSERT_TRUE(pipeline.WaitForOutputs(1));
+        ASSERT_TRUE(pipeline.WaitForOutputs(2));
         ASSERT_TRUE(pipeline.Seek(c.start));
         PushFrames(pipeline, 1, 2);
         ASSERT_TRUE(pipeline.Finish());
         std::vector<FieldOutput> outputs = pipeline.Outputs();
-        outputs.erase(outputs.begin());
+        outputs.erase(outputs.begin(), outputs.begin() + 2);
         std::vector<Expected> expected = c.outputs;
         expected.push_back({ 2, Odd, 80 * kMs, 20 * kMs });
         expected.push_back({ 2, Even, 100 * kMs, 20 * kMs });

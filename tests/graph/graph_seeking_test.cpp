@@ -92,6 +92,37 @@ TEST(ProgramStream, FirstTimeStampIsNotZero)
     EXPECT_EQ(graph.GetCurrentPosition(), 0);
 }
 
+class EndSeek : public ::testing::TestWithParam<FormatRow> { };
+
+// The end shows the last frame; after the first time it comes from the frame cache, however
+// far the seeks between have moved.
+TEST_P(EndSeek, ShowsTheLastFrameFromTheCacheAfterTheFirstTime)
+{
+    const ClipRequest request = DefaultClip(GetParam().format);
+    CGraphWrapper graph;
+    graph.SetFrameCacheBound(std::size_t(64) << 20);
+    OpenPaused(graph, request);
+    const GstPtr<GstElement> renderer = graph.FindVideoRenderer();
+    const REFERENCE_TIME duration = graph.GetDuration();
+    for (const int frame : { 3, request.frames / 2, 1 }) {
+        graph.SetCurrentPosition(REFERENCE_TIME(ClipFrameStart(request, frame) / 100));
+        graph.WaitForState();
+        ASSERT_EQ(ShownFrame(graph), frame);
+        graph.SetCurrentPosition(duration);
+        graph.WaitForState();
+        EXPECT_EQ(ShownFrame(graph), request.frames - 1) << "after frame " << frame;
+        if (frame != 3) {
+            EXPECT_NE(VideoRendererDeliveredFrame(renderer.Get()).start, VideoRendererShownFrame(renderer.Get()).start)
+                << "decoded again after frame " << frame;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EndSeek, ::testing::Values(
+    FormatRow { "Mp4H264", ClipFormat::Mp4H264 },
+    FormatRow { "M2tsInterlaced", ClipFormat::M2tsInterlaced }
+), RowName());
+
 class StopPosition : public ::testing::TestWithParam<FormatRow> { };
 
 TEST_P(StopPosition, EndsOnTheFrameBeforeItWithComplete)

@@ -46,6 +46,7 @@ struct BoundRow {
     int focus;        // frame
     int kept;         // frame, -1 none
     std::vector<int> held;
+    int last = -1;    // the stream's last frame, kept as well; -1 none
 };
 
 class FrameCacheBound : public ::testing::TestWithParam<BoundRow> { };
@@ -57,6 +58,7 @@ TEST_P(FrameCacheBound, KeepsTheFramesNearestTheFocusWithinTheBound)
     cache.SetBound(row.boundFrames * kFrameBytes);
     cache.SetFocus(row.focus * kFrame);
     cache.Keep(row.kept >= 0 ? row.kept * kFrame + 1 : GST_CLOCK_TIME_NONE);
+    cache.KeepLast(row.last >= 0 ? row.last * kFrame : GST_CLOCK_TIME_NONE);
     for (int number = 0; number < row.frames; ++number) {
         InsertFrame(cache, number);
         EXPECT_LE(cache.Bytes(), cache.Bound()) << "after frame " << number;
@@ -76,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FrameCacheBound,
                                            BoundRow { "FillingTowardsAnEarlierFocusDropsTheLatest", 10, 4, 0, -1, { 0, 1, 2, 3 } },
                                            BoundRow { "AroundAFocusInTheMiddle", 10, 5, 5, -1, { 3, 4, 5, 6, 7 } },
                                            BoundRow { "TheKeptFrameStaysFarAway", 10, 3, 9, 1, { 1, 8, 9 } },
+                                           BoundRow { "TheLastFrameStaysBesideTheKeptOne", 10, 3, 4, 1, { 1, 4, 9 }, 9 },
                                            BoundRow { "NoBoundKeepsNotEvenTheKeptFrame", 3, 0, 0, 1, {} },
                                            BoundRow { "UnderTheBoundNothingGoes", 6, 10, 0, -1, { 0, 1, 2, 3, 4, 5 } }),
                          RowName());
