@@ -70,7 +70,7 @@ void CGraphWrapper::CreateGraph()
 void CGraphWrapper::ReleaseGraph()
 {
     ReleaseVideoWindow();
-    ReleaseAllHeld();
+    m_heldPads.ReleaseAll();
     SetNotifyWindow(false);
     m_savedVolume = 0;
     m_systemClock.Reset();

@@ -16,6 +16,7 @@
 #include "graph/counted.h"
 #include "graph/graph_events.h"
 #include "graph/gst_ptr.h"
+#include "graph/held_pads.h"
 #include "graph/video_stamps.h"
 #include "platform/com/hresult.h"
 #include "platform/rect.h"
@@ -27,7 +28,6 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,11 +86,16 @@ public:
     GstPtr<GstElement> FindVideoRenderer() const;
     GstPtr<GstPad> FindPin(GstElement* filter, PIN_DIRECTION dir) const;
     GstPtr<GstElement> FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const;
+    // As FindConnectedFilter, but past a converter the graph put in itself: the filter that
+    // is free again once the connection goes (RemoveFilter and DisconnectFilter take such
+    // converters out with the connection).
+    GstPtr<GstElement> FindConnectedFilterPastConverter(GstElement* filter, PIN_DIRECTION dir) const;
     // Whether `filter` is a converter the graph put in itself to make a connection.
     static bool IsAddedConverter(GstElement* filter);
     // `from` is an output pad or an element; `through` may be null.
     HRESULT ConnectFilters(GstObject* from, GstElement* through, GstElement* to);
     void Connect(GstObject* from, GstElement* through, GstElement* to);
+    void Connect(GstElement* from, GstElement* through, GstElement* to);
     void RefreshInterfaces();
 
     // Events.
@@ -166,14 +171,11 @@ private:
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
     void Unlink(GstPad* out);
     void RemoveConverter(GstElement* converter);
+    void BreakConnections(GstElement* filter);
+    void TakeOut(GstElement* filter);
     void WaitForPreroll(Preroll& preroll);
-    void UnlinkHeld(GstPad* out, GstPad* in);
-    void ReleaseHeld(const std::function<bool(GstPad*)>& which);
-    static GstPadProbeReturn OnHeldPadFlushed(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     // Lets the held pads that are linked again go; called once a seek has flushed them.
     void ReleaseRelinked();
-    void ReleaseAllHeld();
-    void ForgetHeld(GstElement* filter);
     void NoteFirstFrame();
     void FlushSinks(const std::function<void()>& whileFlushing = {});
 
@@ -271,14 +273,7 @@ private:
     std::atomic<bool> m_showsCached = false;
     std::size_t m_frameCacheBound = 0;
     std::mutex m_buildLock;
-    // Output pads unlinked while data flows, held until they are linked again and flushed.
-    struct HeldPad {
-        GstPtr<GstPad> pad;
-        gulong probe = 0;
-        gulong flushProbe = 0;
-    };
-    std::mutex m_heldLock;
-    std::map<GstPad*, HeldPad> m_heldPads;
+    CHeldPads m_heldPads;
     std::atomic<bool> m_notifyOn = false;
     // Measured once per file, on the first question.
     std::optional<FrameTiming> m_timing;
