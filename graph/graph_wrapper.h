@@ -5,7 +5,9 @@
 // filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
 // graph_frames.cpp (the frame shown, one-frame steps, the last frame), graph_frame_cache.cpp
 // (frames shown again from the renderer's cache), graph_frame_time.cpp (the frame time and
-// the frames' span from the file's stamps, the shown frame as a picture).
+// the frames' span from the file's stamps, the shown frame as a picture). Parts with fields
+// of their own are members: CHeldPads (pads unlinked while data flows), CGraphBus (the bus
+// as the event queue and its notifier).
 //
 // Safe to call from any thread: one recursive lock per graph serialises every public call,
 // so that a sequence inside one call (pause, seek, run again) is never cut by another
@@ -14,6 +16,7 @@
 // call may hold it while it waits for them.
 
 #include "graph/counted.h"
+#include "graph/graph_bus.h"
 #include "graph/graph_events.h"
 #include "graph/gst_ptr.h"
 #include "graph/held_pads.h"
@@ -155,7 +158,6 @@ public:
     void KeepCachedFrame(REFERENCE_TIME t);
 
 private:
-    friend class CGraphNotifier;
     struct Preroll;
 
     GstPipeline* Pipeline() const { return m_graph.Get(); }
@@ -180,16 +182,11 @@ private:
     void FlushSinks(const std::function<void()>& whileFlushing = {});
 
     // Event helpers (graph_events.cpp).
-    void CreateNotifyWindow();
-    void SetNotifyWindow(bool on);
-    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
-    bool GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2);
     void DrainToWindow();
     void HandleGraphEvent(bool direct, long code, LONG_PTR param1, LONG_PTR param2);
 
     // Video window helpers (graph_video_window.cpp): a full screen ended from outside comes
     // back as an event of the graph's own.
-    static constexpr const char* kFullScreenLostMessage = "brantlow-full-screen-lost";
     void PostFullScreenLost();
 
     // Seeking helpers (graph_seeking.cpp). SeekTo starts at `start`; `target` is the time
@@ -234,10 +231,10 @@ private:
     std::atomic<int> m_videoWidth = 0;
     std::atomic<int> m_videoHeight = 0;
     std::unique_ptr<CVideoWindowControl> m_videoWindow;
+    CGraphBus m_bus;
     GstPtr<GstClock> m_systemClock;
     std::unique_ptr<CRateClock> m_rateClock;
     int m_savedVolume = 0;
-    QObject* m_notifyWnd = nullptr;
 
     // The engine's worker reads states and positions and sets stop positions while the
     // user-interface thread seeks: the fields both use are atomics.
@@ -274,10 +271,8 @@ private:
     std::size_t m_frameCacheBound = 0;
     std::mutex m_buildLock;
     CHeldPads m_heldPads;
-    std::atomic<bool> m_notifyOn = false;
     // Measured once per file, on the first question.
     std::optional<FrameTiming> m_timing;
     // The file's stamps, read on a thread of their own while the graph opens the file.
     std::future<VideoStamps> m_stampsReading;
-    std::atomic<bool> m_drainPosted = false;
 };
