@@ -155,9 +155,11 @@ void CGraphWrapper::RenderSource(GstElement* source)
     RequireGraph();
     if (!source)
         ThrowComException(E_POINTER);
+    // A source the graph refuses (its name is taken) would have its streams rendered into a
+    // graph it is not part of, and the wait for the first frame would run to its end.
+    if (!GST_OBJECT_PARENT(source) && !gst_bin_add(GST_BIN(Pipeline()), source))
+        ThrowComException(E_INVALIDARG);
     g_signal_connect(source, "pad-added", G_CALLBACK(OnPadAdded), this);
-    if (!GST_OBJECT_PARENT(source))
-        gst_bin_add(GST_BIN(Pipeline()), source);
     for (const GstPtr<GstPad>& pad : PadsOf(source)) {
         if (GST_PAD_IS_SRC(pad.Get()) && !gst_pad_is_linked(pad.Get()))
             OnPadAdded(source, pad.Get(), this);
@@ -258,8 +260,9 @@ void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)
 {
     try {
         static_cast<CGraphWrapper*>(self)->RenderPad(pad);
-    } catch (const CException&) {
+    } catch (const CException& failure) {
         // The stream stays unrendered; opening reports what is missing.
+        qCWarning(lcGraph) << "a stream stays unrendered:" << failure.what();
     }
 }
 
@@ -286,8 +289,9 @@ void CGraphWrapper::RenderPad(GstPad* pad)
         gst_element_sync_state_with_parent(renderer);
         gst_element_sync_state_with_parent(queue);
         GstPad* input = gst_element_get_static_pad(queue, "sink");
-        LinkIntelligent(pad, input);
+        const HRESULT linked = LinkIntelligent(pad, input);
         gst_object_unref(input);
+        ThrowIfFailed(linked);
     } else if (IsMediaType(pad, "audio/") && !FindVolume()) {
         GstElement* convert = MakeElement("audioconvert");
         GstElement* resample = MakeElement("audioresample");
@@ -298,8 +302,10 @@ void CGraphWrapper::RenderPad(GstPad* pad)
         for (GstElement* element : { sink, volume, resample, convert })
             gst_element_sync_state_with_parent(element);
         GstPad* input = gst_element_get_static_pad(convert, "sink");
-        gst_pad_link(pad, input);
+        const GstPadLinkReturn linked = gst_pad_link(pad, input);
         gst_object_unref(input);
+        if (linked != GST_PAD_LINK_OK)
+            ThrowComException(VFW_E_CANNOT_CONNECT);
     }
 }
 
@@ -388,7 +394,9 @@ void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
         ThrowComException(VFW_E_WRONG_STATE);
     if (!gst_bin_add(GST_BIN(Pipeline()), filter))
         ThrowComException(E_INVALIDARG);
-    gst_element_sync_state_with_parent(filter);
+    // The filter stays in the graph, as a failed step leaves what is done.
+    if (!gst_element_sync_state_with_parent(filter))
+        ThrowComException(VFW_E_WRONG_STATE);
 }
 
 void CGraphWrapper::RemoveFilter(GstElement* filter)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -323,6 +324,40 @@ TEST(InsertFilter, RemovingAConnectedFilterTakesItsConvertersAlong)
     graph.WaitForState();
     EXPECT_EQ(graph.GetState(), kStateRunning);
 }
+
+struct RefusedRow {
+    std::string name;
+    void (*act)(CGraphWrapper& graph);
+    HRESULT error;
+};
+
+class RefusedFilter : public ::testing::TestWithParam<RefusedRow> { };
+
+// What the graph refuses is reported at once with its cause; the graph's own filters stay.
+TEST_P(RefusedFilter, ThrowsAtOnce)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        GetParam().act(graph);
+        ADD_FAILURE() << "must throw";
+    } catch (const CComException& e) {
+        EXPECT_EQ(e.Error(), GetParam().error);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(graph.FindVideoRenderer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFilter, ::testing::Values(
+    RefusedRow { "SourceWhoseNameIsTaken", [](CGraphWrapper& graph) {
+        graph.AddFilter(Make("identity"), "taken");
+        GstPtr<GstElement> source = GstPtr<GstElement>::Adopt(gst_element_factory_make("videotestsrc", "taken"));
+        graph.RenderSource(source.Get());
+    }, E_INVALIDARG },
+    // A file source without a file cannot start.
+    RefusedRow { "FilterThatCannotPause", [](CGraphWrapper& graph) { graph.AddFilter(Make("filesrc"), "nowhere"); }, VFW_E_WRONG_STATE }
+), RowName());
 
 struct Watched : CCounted {
     explicit Watched(bool& gone) : m_gone(gone) { }
