@@ -226,8 +226,10 @@ private:
     // The duration from the first frame to the end of the last one; none where not known.
     std::optional<REFERENCE_TIME> FramesDuration();
 
+    // Fields without a comment of their own are touched under m_lock alone.
     mutable std::recursive_mutex m_lock;
     GstPtr<GstPipeline> m_graph;
+    // Read without the lock: GetVideoWidth and GetVideoHeight are lock-free readers.
     std::atomic<int> m_videoWidth = 0;
     std::atomic<int> m_videoHeight = 0;
     std::unique_ptr<CVideoWindowControl> m_videoWindow;
@@ -241,7 +243,7 @@ private:
 
     // Where a bare pipeline and the graph's semantics part: "stopped" is a paused pipeline
     // that reports itself stopped (the position stays, as the graph's stop keeps it).
-    std::atomic<bool> m_stopped = true;
+    bool m_stopped = true;
     // Stream time of the first video frame: positions count from it.
     std::atomic<GstClockTime> m_firstFrameTime = 0;
     // The last position asked for while not running; reported until the graph runs.
@@ -268,7 +270,9 @@ private:
     std::atomic<REFERENCE_TIME> m_reflushAt = 0;
     // The renderer shows a kept frame, not the one the stream delivered last.
     std::atomic<bool> m_showsCached = false;
-    std::size_t m_frameCacheBound = 0;
+    // Read by the streaming thread that adds the renderer of a decoded stream.
+    std::atomic<std::size_t> m_frameCacheBound = 0;
+    // Serialises the adding of decoded streams, which runs on streaming threads.
     std::mutex m_buildLock;
     CHeldPads m_heldPads;
     // Measured once per file, on the first question.
