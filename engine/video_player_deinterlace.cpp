@@ -92,15 +92,17 @@ GstPtr<GstElement> CVideoPlayer::InsertDeinterlaceFilter(const FilterPlace& plac
     m_graph->DisconnectPins(place.renderer.Get(), PINDIR_INPUT);
     HRESULT hr = S_OK;
     GstPtr<GstElement> filter = GstPtr<GstElement>::Adopt(CDeInterlaceFilter::CreateInstance(nullptr, &hr));
+    bool added = false;
     try {
         if (!filter)
             ThrowComException(FAILED(hr) ? hr : E_OUTOFMEMORY);
         m_graph->AddFilter(filter.Get(), "DeInterlace");
-        m_graph->Connect(GST_OBJECT(place.upstream.Get()), filter.Get(), place.renderer.Get());
+        added = true;
+        m_graph->Connect(place.upstream.Get(), filter.Get(), place.renderer.Get());
     } catch (const CException&) {
-        if (filter && GST_OBJECT_PARENT(filter.Get()))
+        if (added)
             m_graph->RemoveFilter(filter.Get());
-        m_graph->Connect(GST_OBJECT(place.upstream.Get()), nullptr, place.renderer.Get());
+        m_graph->Connect(place.upstream.Get(), nullptr, place.renderer.Get());
         m_graph->UpdateVideoWindow(false);
         throw;
     }
@@ -108,30 +110,19 @@ GstPtr<GstElement> CVideoPlayer::InsertDeinterlaceFilter(const FilterPlace& plac
     return filter;
 }
 
+// The converter the graph put in front of the filter (it takes RGB only) goes with it, so
+// that the renderer takes the decoder's own format again.
 void CVideoPlayer::RemoveDeinterlaceFilter(GstElement* filter)
 {
-    GstPtr<GstElement> upstream = m_graph->FindConnectedFilter(filter, PINDIR_INPUT);
-    GstPtr<GstElement> downstream = m_graph->FindConnectedFilter(filter, PINDIR_OUTPUT);
+    GstPtr<GstElement> upstream = m_graph->FindConnectedFilterPastConverter(filter, PINDIR_INPUT);
+    GstPtr<GstElement> downstream = m_graph->FindConnectedFilterPastConverter(filter, PINDIR_OUTPUT);
     if (!upstream || !downstream)
         return;
-    // The converter the graph put in front of the filter (it takes RGB only) goes with it, so
-    // that the renderer takes the decoder's own format again.
-    GstPtr<GstElement> converter;
-    if (CGraphWrapper::IsAddedConverter(upstream.Get())) {
-        if (GstPtr<GstElement> source = m_graph->FindConnectedFilter(upstream.Get(), PINDIR_INPUT)) {
-            converter = upstream;
-            upstream = source;
-        }
-    }
     m_graph->DisconnectFilter(filter);
     m_graph->RemoveFilter(filter);
-    if (converter) {
-        m_graph->DisconnectFilter(converter.Get());
-        m_graph->RemoveFilter(converter.Get());
-    }
     GstPtr<GstElement> renderer = m_graph->FindVideoRenderer();
     m_graph->DisconnectFilter(renderer.Get());
-    m_graph->Connect(GST_OBJECT(upstream.Get()), nullptr, renderer.Get());
+    m_graph->Connect(upstream.Get(), nullptr, renderer.Get());
     m_graph->UpdateVideoWindow(false);
 }
 

@@ -156,9 +156,11 @@ void CGraphWrapper::RenderSource(GstElement* source)
     RequireGraph();
     if (!source)
         ThrowComException(E_POINTER);
+    // A source the graph refuses (its name is taken) would have its streams rendered into a
+    // graph it is not part of, and the wait for the first frame would run to its end.
+    if (!GST_OBJECT_PARENT(source) && !gst_bin_add(GST_BIN(Pipeline()), source))
+        ThrowComException(E_INVALIDARG);
     g_signal_connect(source, "pad-added", G_CALLBACK(OnPadAdded), this);
-    if (!GST_OBJECT_PARENT(source))
-        gst_bin_add(GST_BIN(Pipeline()), source);
     for (const GstPtr<GstPad>& pad : PadsOf(source)) {
         if (GST_PAD_IS_SRC(pad.Get()) && !gst_pad_is_linked(pad.Get()))
             OnPadAdded(source, pad.Get(), this);
@@ -281,8 +283,9 @@ void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)
 {
     try {
         static_cast<CGraphWrapper*>(self)->RenderPad(pad);
-    } catch (const CException&) {
+    } catch (const CException& failure) {
         // The stream stays unrendered; opening reports what is missing.
+        qCWarning(lcGraph) << "a stream stays unrendered:" << failure.what();
     }
 }
 
@@ -309,8 +312,9 @@ void CGraphWrapper::RenderPad(GstPad* pad)
         gst_element_sync_state_with_parent(renderer);
         gst_element_sync_state_with_parent(queue);
         GstPad* input = gst_element_get_static_pad(queue, "sink");
-        LinkIntelligent(pad, input);
+        const HRESULT linked = LinkIntelligent(pad, input);
         gst_object_unref(input);
+        ThrowIfFailed(linked);
     } else if (IsMediaType(pad, "audio/") && !FindVolume()) {
         GstElement* convert = MakeElement("audioconvert");
         GstElement* resample = MakeElement("audioresample");
@@ -321,8 +325,10 @@ void CGraphWrapper::RenderPad(GstPad* pad)
         for (GstElement* element : { sink, volume, resample, convert })
             gst_element_sync_state_with_parent(element);
         GstPad* input = gst_element_get_static_pad(convert, "sink");
-        gst_pad_link(pad, input);
+        const GstPadLinkReturn linked = gst_pad_link(pad, input);
         gst_object_unref(input);
+        if (linked != GST_PAD_LINK_OK)
+            ThrowComException(VFW_E_CANNOT_CONNECT);
     }
 }
 
@@ -411,7 +417,9 @@ void CGraphWrapper::AddFilter(GstElement* filter, const char* name)
         ThrowComException(VFW_E_WRONG_STATE);
     if (!gst_bin_add(GST_BIN(Pipeline()), filter))
         ThrowComException(E_INVALIDARG);
-    gst_element_sync_state_with_parent(filter);
+    // The filter stays in the graph, as a failed step leaves what is done.
+    if (!gst_element_sync_state_with_parent(filter))
+        ThrowComException(VFW_E_WRONG_STATE);
 }
 
 void CGraphWrapper::RemoveFilter(GstElement* filter)
@@ -421,9 +429,8 @@ void CGraphWrapper::RemoveFilter(GstElement* filter)
     RequireGraph();
     if (!filter || GST_OBJECT_PARENT(filter) != GST_OBJECT(Pipeline()))
         ThrowComException(VFW_E_NOT_IN_GRAPH);
-    FlushSinks([filter] { gst_element_set_state(filter, GST_STATE_NULL); });
-    ForgetHeld(filter);
-    gst_bin_remove(GST_BIN(Pipeline()), filter);
+    BreakConnections(filter);
+    TakeOut(filter);
 }
 
 void CGraphWrapper::DisconnectFilter(GstElement* filter)
@@ -432,13 +439,42 @@ void CGraphWrapper::DisconnectFilter(GstElement* filter)
     RefreshInterfaces();
     if (!m_graph || !filter)
         ThrowComException(E_NOINTERFACE);
-    for (const GstPtr<GstPad>& pad : PadsOf(InGraph(filter, Pipeline()))) {
-        if (GstPtr<GstPad> peer = Peer(pad.Get())) {
-            FlushSinks();
-            const bool output = GST_PAD_IS_SRC(pad.Get());
-            UnlinkHeld(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+    BreakConnections(InGraph(filter, Pipeline()));
+}
+
+// Every connection of `filter` goes, and with it a converter the graph put in to make it:
+// the filter beyond the converter is free again, as it was before the connection.
+void CGraphWrapper::BreakConnections(GstElement* filter)
+{
+    for (const GstPtr<GstPad>& pad : PadsOf(filter)) {
+        GstPtr<GstPad> peer = Peer(pad.Get());
+        if (!peer)
+            continue;
+        FlushSinks();
+        const bool output = GST_PAD_IS_SRC(pad.Get());
+        GstPtr<GstElement> converter = GstPtr<GstElement>::Adopt(gst_pad_get_parent_element(peer.Get()));
+        if (!IsAddedConverter(converter.Get())) {
+            m_heldPads.Unlink(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+            continue;
         }
+        if (output) {
+            m_heldPads.Unlink(pad.Get(), peer.Get());
+        } else {
+            for (const GstPtr<GstPad>& convertIn : PadsOf(converter.Get())) {
+                if (GstPtr<GstPad> feed = GST_PAD_IS_SINK(convertIn.Get()) ? Peer(convertIn.Get()) : GstPtr<GstPad>())
+                    m_heldPads.Unlink(feed.Get(), convertIn.Get());
+            }
+        }
+        TakeOut(converter.Get());
     }
+}
+
+// Leaving the graph unlinks what is still linked; nothing of the filter streams or is held.
+void CGraphWrapper::TakeOut(GstElement* filter)
+{
+    FlushSinks([filter] { gst_element_set_state(filter, GST_STATE_NULL); });
+    m_heldPads.ReleaseOf(filter);
+    gst_bin_remove(GST_BIN(Pipeline()), filter);
 }
 
 void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
@@ -453,7 +489,7 @@ void CGraphWrapper::DisconnectPins(GstElement* filter, PIN_DIRECTION dir)
         if (GstPtr<GstPad> peer = Peer(pad.Get())) {
             FlushSinks();
             const bool output = dir == PINDIR_OUTPUT;
-            UnlinkHeld(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
+            m_heldPads.Unlink(output ? pad.Get() : peer.Get(), output ? peer.Get() : pad.Get());
         }
     }
 }
@@ -539,9 +575,18 @@ GstPtr<GstElement> CGraphWrapper::FindConnectedFilter(GstElement* filter, PIN_DI
     return {};
 }
 
+GstPtr<GstElement> CGraphWrapper::FindConnectedFilterPastConverter(GstElement* filter, PIN_DIRECTION dir) const
+{
+    const std::lock_guard lock(m_lock);
+    GstPtr<GstElement> connected = FindConnectedFilter(filter, dir);
+    return IsAddedConverter(connected.Get()) ? FindConnectedFilter(connected.Get(), dir) : connected;
+}
+
 HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstElement* to)
 {
     const std::lock_guard lock(m_lock);
+    if (!m_graph)
+        return E_NOINTERFACE;
     GstPtr<GstPad> outPin;
     if (from && GST_IS_PAD(from))
         outPin = GstPtr<GstPad>::Share(GST_PAD(from));
@@ -592,6 +637,11 @@ void CGraphWrapper::Connect(GstObject* from, GstElement* through, GstElement* to
     ThrowIfFailed(ConnectFilters(from, through, to));
 }
 
+void CGraphWrapper::Connect(GstElement* from, GstElement* through, GstElement* to)
+{
+    Connect(from ? GST_OBJECT(from) : nullptr, through, to);
+}
+
 // Nothing of this graph's is cached across a topology change except the video window's
 // attachment, which the next UpdateVideoWindow makes again.
 void CGraphWrapper::RefreshInterfaces()
@@ -637,45 +687,6 @@ void CGraphWrapper::FlushSinks(const std::function<void()>& whileFlushing)
         gst_pad_send_event(pad.Get(), gst_event_new_flush_stop(TRUE));
 }
 
-// A streaming thread that pushes into a pad just unlinked would stop the whole graph with a
-// not-linked error. The upstream pad is held (its data waits in a blocking probe) until it is
-// linked again and the next seek has flushed it, or the graph goes. Flushes pass the block:
-// the end of one that finds the pad linked again lets it go, whichever thread seeks.
-void CGraphWrapper::UnlinkHeld(GstPad* out, GstPad* in)
-{
-    {
-        std::lock_guard lock(m_heldLock);
-        if (m_heldPads.find(out) == m_heldPads.end()) {
-            const gulong probe = gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, nullptr, nullptr, nullptr);
-            const gulong flushed = gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_EVENT_FLUSH, &CGraphWrapper::OnHeldPadFlushed, this, nullptr);
-            m_heldPads.emplace(out, HeldPad { GstPtr<GstPad>::Share(out), probe, flushed });
-        }
-    }
-    gst_pad_unlink(out, in);
-}
-
-// Runs on the thread that flushes, never under the graph's lock.
-GstPadProbeReturn CGraphWrapper::OnHeldPadFlushed(GstPad* pad, GstPadProbeInfo* info, gpointer self)
-{
-    if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) == GST_EVENT_FLUSH_STOP && gst_pad_is_linked(pad))
-        static_cast<CGraphWrapper*>(self)->ReleaseHeld([pad](GstPad* held) { return held == pad; });
-    return GST_PAD_PROBE_OK;
-}
-
-void CGraphWrapper::ReleaseHeld(const std::function<bool(GstPad*)>& which)
-{
-    std::lock_guard lock(m_heldLock);
-    for (auto held = m_heldPads.begin(); held != m_heldPads.end();) {
-        if (which(held->second.pad.Get())) {
-            gst_pad_remove_probe(held->second.pad.Get(), held->second.probe);
-            gst_pad_remove_probe(held->second.pad.Get(), held->second.flushProbe);
-            held = m_heldPads.erase(held);
-        } else {
-            ++held;
-        }
-    }
-}
-
 // Data let go before the flush would negotiate the new elements while the seek's flush runs
 // through them; a caps event that meets that flush fails as not-negotiated, an error that
 // stops the graph. After the flush the held data is dropped and fresh data follows. A
@@ -684,16 +695,5 @@ void CGraphWrapper::ReleaseRelinked()
 {
     if (GST_STATE(Pipeline()) >= GST_STATE_PAUSED && SeeksOnItsOwn())
         return;
-    ReleaseHeld([](GstPad* pad) { return gst_pad_is_linked(pad) != FALSE; });
-}
-
-// The pads of a filter leaving the graph are held no longer: nothing streams through them.
-void CGraphWrapper::ForgetHeld(GstElement* filter)
-{
-    ReleaseHeld([filter](GstPad* pad) { return GST_OBJECT_PARENT(pad) == GST_OBJECT(filter); });
-}
-
-void CGraphWrapper::ReleaseAllHeld()
-{
-    ReleaseHeld([](GstPad*) { return true; });
+    m_heldPads.ReleaseLinked();
 }

@@ -62,7 +62,5 @@ void CGraphWrapper::PostFullScreenLost()
     const std::lock_guard lock(m_lock);
     if (!m_graph)
         return;
-    GstBus* bus = gst_pipeline_get_bus(Pipeline());
-    gst_bus_post(bus, gst_message_new_element(GST_OBJECT(Pipeline()), gst_structure_new_empty(kFullScreenLostMessage)));
-    gst_object_unref(bus);
+    CGraphBus::PostFullScreenLost(Pipeline());
 }

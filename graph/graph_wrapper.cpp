@@ -18,7 +18,11 @@ constexpr GstClockTime kStateTimeout = 30 * GST_SECOND;
 
 } // namespace
 
-CGraphWrapper::CGraphWrapper() : m_videoWindow(std::make_unique<CVideoWindowControl>([this] { PostFullScreenLost(); })) { }
+CGraphWrapper::CGraphWrapper()
+    : m_videoWindow(std::make_unique<CVideoWindowControl>([this] { PostFullScreenLost(); }))
+    , m_bus([this] { DrainToWindow(); })
+{
+}
 
 CGraphWrapper::~CGraphWrapper()
 {
@@ -59,10 +63,8 @@ void CGraphWrapper::CreateGraph()
             ThrowComException(E_OUTOFMEMORY);
         ForgetMedia();
     }
-    if (!m_notifyWnd)
-        CreateNotifyWindow();
-    if (m_notifyWnd)
-        SetNotifyWindow(true);
+    m_bus.CreateNotifier();
+    m_bus.SetNotify(Pipeline(), true);
 }
 
 // Stops the pipeline and drops it with the clocks it used; the rate clock goes last, once
@@ -70,8 +72,8 @@ void CGraphWrapper::CreateGraph()
 void CGraphWrapper::ReleaseGraph()
 {
     ReleaseVideoWindow();
-    ReleaseAllHeld();
-    SetNotifyWindow(false);
+    m_heldPads.ReleaseAll();
+    m_bus.SetNotify(Pipeline(), false);
     m_savedVolume = 0;
     m_systemClock.Reset();
     if (m_graph) {
@@ -87,8 +89,7 @@ void CGraphWrapper::CloseGraph()
     if (!m_graph)
         return;
     ReleaseGraph();
-    delete m_notifyWnd;
-    m_notifyWnd = nullptr;
+    m_bus.DestroyNotifier();
     m_videoWindow->SetOwnerWindow(nullptr);
     m_videoWidth = 0;
     m_videoHeight = 0;

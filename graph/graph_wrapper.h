@@ -5,7 +5,9 @@
 // filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
 // graph_frames.cpp (the frame shown, one-frame steps, the last frame), graph_frame_cache.cpp
 // (frames shown again from the renderer's cache), graph_frame_time.cpp (the frame time and
-// the frames' span from the file's stamps, the shown frame as a picture).
+// the frames' span from the file's stamps, the shown frame as a picture). Parts with fields
+// of their own are members: CHeldPads (pads unlinked while data flows), CGraphBus (the bus
+// as the event queue and its notifier).
 //
 // Safe to call from any thread: one recursive lock per graph serialises every public call,
 // so that a sequence inside one call (pause, seek, run again) is never cut by another
@@ -14,8 +16,10 @@
 // call may hold it while it waits for them.
 
 #include "graph/counted.h"
+#include "graph/graph_bus.h"
 #include "graph/graph_events.h"
 #include "graph/gst_ptr.h"
+#include "graph/held_pads.h"
 #include "graph/video_stamps.h"
 #include "platform/com/hresult.h"
 #include "platform/rect.h"
@@ -27,7 +31,6 @@
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -86,11 +89,16 @@ public:
     GstPtr<GstElement> FindVideoRenderer() const;
     GstPtr<GstPad> FindPin(GstElement* filter, PIN_DIRECTION dir) const;
     GstPtr<GstElement> FindConnectedFilter(GstElement* filter, PIN_DIRECTION dir) const;
+    // As FindConnectedFilter, but past a converter the graph put in itself: the filter that
+    // is free again once the connection goes (RemoveFilter and DisconnectFilter take such
+    // converters out with the connection).
+    GstPtr<GstElement> FindConnectedFilterPastConverter(GstElement* filter, PIN_DIRECTION dir) const;
     // Whether `filter` is a converter the graph put in itself to make a connection.
     static bool IsAddedConverter(GstElement* filter);
     // `from` is an output pad or an element; `through` may be null.
     HRESULT ConnectFilters(GstObject* from, GstElement* through, GstElement* to);
     void Connect(GstObject* from, GstElement* through, GstElement* to);
+    void Connect(GstElement* from, GstElement* through, GstElement* to);
     void RefreshInterfaces();
 
     // Events.
@@ -150,7 +158,6 @@ public:
     void KeepCachedFrame(REFERENCE_TIME t);
 
 private:
-    friend class CGraphNotifier;
     struct Preroll;
 
     GstPipeline* Pipeline() const { return m_graph.Get(); }
@@ -166,28 +173,20 @@ private:
     HRESULT LinkIntelligent(GstPad* out, GstPad* in);
     void Unlink(GstPad* out);
     void RemoveConverter(GstElement* converter);
+    void BreakConnections(GstElement* filter);
+    void TakeOut(GstElement* filter);
     void WaitForPreroll(Preroll& preroll);
-    void UnlinkHeld(GstPad* out, GstPad* in);
-    void ReleaseHeld(const std::function<bool(GstPad*)>& which);
-    static GstPadProbeReturn OnHeldPadFlushed(GstPad* pad, GstPadProbeInfo* info, gpointer self);
     // Lets the held pads that are linked again go; called once a seek has flushed them.
     void ReleaseRelinked();
-    void ReleaseAllHeld();
-    void ForgetHeld(GstElement* filter);
     void NoteFirstFrame();
     void FlushSinks(const std::function<void()>& whileFlushing = {});
 
     // Event helpers (graph_events.cpp).
-    void CreateNotifyWindow();
-    void SetNotifyWindow(bool on);
-    static GstBusSyncReply OnBusMessage(GstBus* bus, GstMessage* message, gpointer self);
-    bool GetEvent(long& code, LONG_PTR& param1, LONG_PTR& param2);
     void DrainToWindow();
     void HandleGraphEvent(bool direct, long code, LONG_PTR param1, LONG_PTR param2);
 
     // Video window helpers (graph_video_window.cpp): a full screen ended from outside comes
     // back as an event of the graph's own.
-    static constexpr const char* kFullScreenLostMessage = "brantlow-full-screen-lost";
     void PostFullScreenLost();
 
     // Seeking helpers (graph_seeking.cpp). SeekTo starts at `start`; `target` is the time
@@ -227,22 +226,24 @@ private:
     // The duration from the first frame to the end of the last one; none where not known.
     std::optional<REFERENCE_TIME> FramesDuration();
 
+    // Fields without a comment of their own are touched under m_lock alone.
     mutable std::recursive_mutex m_lock;
     GstPtr<GstPipeline> m_graph;
+    // Read without the lock: GetVideoWidth and GetVideoHeight are lock-free readers.
     std::atomic<int> m_videoWidth = 0;
     std::atomic<int> m_videoHeight = 0;
     std::unique_ptr<CVideoWindowControl> m_videoWindow;
+    CGraphBus m_bus;
     GstPtr<GstClock> m_systemClock;
     std::unique_ptr<CRateClock> m_rateClock;
     int m_savedVolume = 0;
-    QObject* m_notifyWnd = nullptr;
 
     // The engine's worker reads states and positions and sets stop positions while the
     // user-interface thread seeks: the fields both use are atomics.
 
     // Where a bare pipeline and the graph's semantics part: "stopped" is a paused pipeline
     // that reports itself stopped (the position stays, as the graph's stop keeps it).
-    std::atomic<bool> m_stopped = true;
+    bool m_stopped = true;
     // Stream time of the first video frame: positions count from it.
     std::atomic<GstClockTime> m_firstFrameTime = 0;
     // The last position asked for while not running; reported until the graph runs.
@@ -269,20 +270,13 @@ private:
     std::atomic<REFERENCE_TIME> m_reflushAt = 0;
     // The renderer shows a kept frame, not the one the stream delivered last.
     std::atomic<bool> m_showsCached = false;
-    std::size_t m_frameCacheBound = 0;
+    // Read by the streaming thread that adds the renderer of a decoded stream.
+    std::atomic<std::size_t> m_frameCacheBound = 0;
+    // Serialises the adding of decoded streams, which runs on streaming threads.
     std::mutex m_buildLock;
-    // Output pads unlinked while data flows, held until they are linked again and flushed.
-    struct HeldPad {
-        GstPtr<GstPad> pad;
-        gulong probe = 0;
-        gulong flushProbe = 0;
-    };
-    std::mutex m_heldLock;
-    std::map<GstPad*, HeldPad> m_heldPads;
-    std::atomic<bool> m_notifyOn = false;
+    CHeldPads m_heldPads;
     // Measured once per file, on the first question.
     std::optional<FrameTiming> m_timing;
     // The file's stamps, read on a thread of their own while the graph opens the file.
     std::future<VideoStamps> m_stampsReading;
-    std::atomic<bool> m_drainPosted = false;
 };

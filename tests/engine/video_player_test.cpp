@@ -334,6 +334,29 @@ TEST_P(DeinterlaceSwitch, ReturnsWithTheFrameTimeKnownAndTheStateKept)
     EXPECT_EQ(m_player.Graph().GetState(), state);
 }
 
+// The deinterlacer takes RGB only: the converter the graph put in front of it goes with it.
+TEST_P(DeinterlaceSwitch, OffLeavesNoConverterBehindAndPlaysOn)
+{
+    const int state = GetParam().state;
+    m_player.Open(m_clip);
+    CGraphWrapper& graph = m_player.Graph();
+    const int converters = AddedConverters(graph);
+    ASSERT_TRUE(m_player.SetDeinterlace(true));
+    ASSERT_GT(AddedConverters(graph), converters);
+    if (state == CVideoPlayer::Stopped)
+        m_player.Stop();
+    else if (state == CVideoPlayer::Running)
+        m_player.Run();
+    graph.WaitForState();
+
+    ASSERT_TRUE(m_player.SetDeinterlace(false));
+    EXPECT_EQ(AddedConverters(graph), converters);
+    EXPECT_EQ(graph.GetState(), state);
+    m_player.Run();
+    const REFERENCE_TIME from = m_player.GetPosition();
+    EXPECT_TRUE(WaitUntil([&] { return m_player.GetPosition() >= from + 5 * kFrame; })) << "plays on";
+}
+
 INSTANTIATE_TEST_SUITE_P(States, DeinterlaceSwitch,
                          ::testing::Values(SwitchRow { "Stopped", CVideoPlayer::Stopped }, SwitchRow { "Paused", CVideoPlayer::Paused },
                                            SwitchRow { "Running", CVideoPlayer::Running }),

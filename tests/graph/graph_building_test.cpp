@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -288,6 +289,76 @@ TEST(InsertFilter, InFrontOfTheRendererKeepsPositionAndFrame)
     EXPECT_EQ(graph.GetState(), kStateRunning);
 }
 
+// A filter that takes one format only gets a converter in front of it; taken out while still
+// connected, it takes that converter along and frees the filters on both sides.
+TEST(InsertFilter, RemovingAConnectedFilterTakesItsConvertersAlong)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    const int converters = AddedConverters(graph);
+    graph.Stop();
+    graph.WaitForState();
+    GstPtr<GstElement> renderer = graph.FindVideoRenderer();
+    GstPtr<GstElement> upstream = graph.FindConnectedFilter(renderer.Get(), PINDIR_INPUT);
+    graph.DisconnectPins(renderer.Get(), PINDIR_INPUT);
+    GstElement* rgb = Make("capsfilter");
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBx");
+    g_object_set(rgb, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    graph.AddFilter(rgb, "rgb");
+    graph.Connect(upstream.Get(), rgb, renderer.Get());
+    graph.Pause();
+    graph.WaitForState();
+    ASSERT_GT(AddedConverters(graph), converters);
+    EXPECT_TRUE(CGraphWrapper::IsAddedConverter(graph.FindConnectedFilter(rgb, PINDIR_INPUT).Get()));
+    EXPECT_EQ(graph.FindConnectedFilterPastConverter(rgb, PINDIR_INPUT).Get(), upstream.Get());
+
+    graph.Stop();
+    graph.WaitForState();
+    graph.RemoveFilter(rgb);
+    EXPECT_EQ(AddedConverters(graph), converters);
+    EXPECT_TRUE(graph.FindPin(upstream.Get(), PINDIR_OUTPUT));
+    EXPECT_TRUE(graph.FindPin(renderer.Get(), PINDIR_INPUT));
+    graph.Connect(upstream.Get(), nullptr, renderer.Get());
+    graph.Run();
+    graph.WaitForState();
+    EXPECT_EQ(graph.GetState(), kStateRunning);
+}
+
+struct RefusedRow {
+    std::string name;
+    void (*act)(CGraphWrapper& graph);
+    HRESULT error;
+};
+
+class RefusedFilter : public ::testing::TestWithParam<RefusedRow> { };
+
+// What the graph refuses is reported at once with its cause; the graph's own filters stay.
+TEST_P(RefusedFilter, ThrowsAtOnce)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        GetParam().act(graph);
+        ADD_FAILURE() << "must throw";
+    } catch (const CComException& e) {
+        EXPECT_EQ(e.Error(), GetParam().error);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(graph.FindVideoRenderer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFilter, ::testing::Values(
+    RefusedRow { "SourceWhoseNameIsTaken", [](CGraphWrapper& graph) {
+        graph.AddFilter(Make("identity"), "taken");
+        GstPtr<GstElement> source = GstPtr<GstElement>::Adopt(gst_element_factory_make("videotestsrc", "taken"));
+        graph.RenderSource(source.Get());
+    }, E_INVALIDARG },
+    // A file source without a file cannot start.
+    RefusedRow { "FilterThatCannotPause", [](CGraphWrapper& graph) { graph.AddFilter(Make("filesrc"), "nowhere"); }, VFW_E_WRONG_STATE }
+), RowName());
+
 struct Watched : CCounted {
     explicit Watched(bool& gone) : m_gone(gone) { }
     ~Watched() override { m_gone = true; }
@@ -325,6 +396,13 @@ TEST(Operations, WithoutAGraphThrowNoInterface)
     expectNoInterface([&] { graph.RenderFile("clip.mp4"); });
     expectNoInterface([&] { graph.GetCurrentPosition(); });
     expectNoInterface([&] { graph.GetEventHandle(); });
+    GstPtr<GstElement> source = GstPtr<GstElement>::Adopt(Make("videotestsrc"));
+    GstPtr<GstElement> sink = GstPtr<GstElement>::Adopt(Make("fakesink"));
+    expectNoInterface([&] { graph.AddFilter(source.Get(), "source"); });
+    expectNoInterface([&] { graph.RemoveFilter(source.Get()); });
+    expectNoInterface([&] { graph.DisconnectFilter(source.Get()); });
+    EXPECT_EQ(graph.ConnectFilters(GST_OBJECT(source.Get()), nullptr, sink.Get()), E_NOINTERFACE);
+    EXPECT_TRUE(graph.FindPin(sink.Get(), PINDIR_INPUT)) << "and nothing was connected";
     EXPECT_FALSE(graph.FindVideoRenderer());
     EXPECT_EQ(graph.GetVolume(), -1);
 }

@@ -52,6 +52,18 @@ inline int ShownFrame(CGraphWrapper& graph)
     return number;
 }
 
+// How many converters the graph put in itself.
+inline int AddedConverters(CGraphWrapper& graph)
+{
+    int count = 0;
+    GstPtr<GstBin> bin = graph.GetGraphBuilder();
+    GST_OBJECT_LOCK(bin.Get());
+    for (GList* child = GST_BIN_CHILDREN(bin.Get()); child; child = child->next)
+        count += CGraphWrapper::IsAddedConverter(GST_ELEMENT(child->data)) ? 1 : 0;
+    GST_OBJECT_UNLOCK(bin.Get());
+    return count;
+}
+
 // A clip of the format, opened and paused on its first frame.
 inline void OpenPaused(CGraphWrapper& graph, const ClipRequest& request)
 {
