@@ -17,6 +17,10 @@ namespace {
 
 // Demuxers whose accurate seeks land late (MPEG program streams from other encoders).
 constexpr const char* kInexactDemuxers[] = { "mpegpsdemux", "flvdemux" };
+// Of those, the ones whose seeks into the first key frame's interval land past that key
+// frame and still show a picture at the target, one that is not whole (FLV indexes point
+// just past their key frames). The others show a frame past the target there.
+constexpr const char* kPastKeyFrameDemuxers[] = { "flvdemux" };
 
 // Sources that seek on a thread of their own, with flushes of their own that end the
 // renderer's dropping (timeline compositions): their seeks start at the target, and the
@@ -36,6 +40,52 @@ constexpr GstClockTime kSettleTimeout = GST_SECOND;
 
 // Volume in hundredths of a decibel: 0 is full volume, -10000 silence.
 constexpr int kSilence = -10000;
+
+// The element that reads a rendered file and decodes its streams.
+constexpr const char* kFileReaders[] = { "uridecodebin" };
+
+bool IsKind(GstPad* pad, const char* prefix)
+{
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    const bool matches = caps && !gst_caps_is_empty(caps) && g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), prefix);
+    if (caps)
+        gst_caps_unref(caps);
+    return matches;
+}
+
+// Where a file reader's streams went before it was started again: its new streams go there.
+struct Feeds {
+    GstPtr<GstPad> video;
+    GstPtr<GstPad> audio;
+};
+
+Feeds FeedsOf(GstElement* reader)
+{
+    Feeds feeds;
+    GstIterator* iterator = gst_element_iterate_src_pads(reader);
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
+        GstPad* pad = GST_PAD(g_value_get_object(&item));
+        GstPtr<GstPad> peer = GstPtr<GstPad>::Adopt(gst_pad_get_peer(pad));
+        if (IsKind(pad, "video/"))
+            feeds.video = peer;
+        else if (IsKind(pad, "audio/"))
+            feeds.audio = peer;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(iterator);
+    return feeds;
+}
+
+// Runs on a streaming thread, before the stream's first data.
+void OnStreamAgain(GstElement*, GstPad* pad, gpointer data)
+{
+    const auto* feeds = static_cast<const Feeds*>(data);
+    GstPad* feed = IsKind(pad, "video/") ? feeds->video.Get() : IsKind(pad, "audio/") ? feeds->audio.Get() : nullptr;
+    if (feed && !gst_pad_is_linked(feed))
+        gst_pad_link(pad, feed);
+}
 
 } // namespace
 
@@ -83,14 +133,23 @@ bool CGraphWrapper::SeekTo(double rate, GstClockTime start, GstClockTime target,
 
 bool CGraphWrapper::ContainsElementOf(std::span<const char* const> factories) const
 {
-    bool found = false;
-    GstIterator* iterator = gst_bin_iterate_recurse(GST_BIN(Pipeline()));
+    return bool(FindMadeBy(factories, true));
+}
+
+// The first element made by one of the factories: among the graph's own elements, or also
+// inside its bins.
+GstPtr<GstElement> CGraphWrapper::FindMadeBy(std::span<const char* const> factories, bool inBins) const
+{
+    GstPtr<GstElement> found;
+    GstIterator* iterator = inBins ? gst_bin_iterate_recurse(GST_BIN(Pipeline())) : gst_bin_iterate_elements(GST_BIN(Pipeline()));
     GValue item = G_VALUE_INIT;
     while (!found && gst_iterator_next(iterator, &item) == GST_ITERATOR_OK) {
-        GstElementFactory* made = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-        found = made && std::any_of(factories.begin(), factories.end(), [&](const char* factory) {
-            return std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
-        });
+        auto* element = GST_ELEMENT(g_value_get_object(&item));
+        GstElementFactory* made = gst_element_get_factory(element);
+        if (made && std::any_of(factories.begin(), factories.end(), [&](const char* factory) {
+                return std::strcmp(GST_OBJECT_NAME(made), factory) == 0;
+            }))
+            found = GstPtr<GstElement>::Share(element);
         g_value_reset(&item);
     }
     g_value_unset(&item);
@@ -196,6 +255,11 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
     const GstClockTime first = m_firstFrameTime;
     GstClockTime target = Aim(t);
     VideoFrameTimes shown;
+    // Where a seek from the start lands past the target, nothing earlier can be reached by
+    // seeking; some demuxers cannot seek into the first key frame's interval at all. There
+    // the file is read again from its first byte.
+    const bool inHead = target < first + Timing().head && ContainsElementOf(kPastKeyFrameDemuxers);
+    bool landedPast = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uint64_t framesBefore = VideoRendererFrameCount(renderer.Get());
         // Such a seek lands anywhere, also past a key frame (FLV indexes point past theirs):
@@ -203,7 +267,8 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
         VideoRendererDropUntil(renderer.Get(), target, false);
         const GstClockTime margin = m_dropMargin;
         const GstClockTime start = target > margin ? target - margin : 0;
-        if (!SeekTo(m_graphRate, start, target))
+        const bool reread = start == 0 && (inHead || landedPast) && ReadFromFirstByte(renderer.Get(), target);
+        if (!reread && !SeekTo(m_graphRate, start, target))
             ThrowComException(E_FAIL);
         WaitForState();
         if (VideoRendererFrameCount(renderer.Get()) == framesBefore) {
@@ -214,9 +279,12 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
             continue;
         }
         shown = VideoRendererShownFrame(renderer.Get());
-        if (shown.start == GST_CLOCK_TIME_NONE || shown.start <= target || start == 0 || margin >= kLastMargin)
+        if (shown.start == GST_CLOCK_TIME_NONE || shown.start <= target || reread || landedPast || margin >= kLastMargin)
             break;
-        m_dropMargin = margin * 2;
+        if (start == 0)
+            landedPast = true;
+        else
+            m_dropMargin = margin * 2;
     }
     // The shown frame's running time becomes the pipeline's start, so that running resumes
     // at it instead of waiting out the frames dropped before it.
@@ -224,6 +292,55 @@ void CGraphWrapper::SeekByDropping(REFERENCE_TIME t)
         gst_element_set_start_time(pipeline, shown.runningTime);
     if (running)
         gst_element_set_state(pipeline, GST_STATE_PLAYING);
+}
+
+// The file's reader (its demuxer and decoders) starts again, as when the file was opened, and
+// its new streams take the places of the old ones. Its first segment plays at the normal
+// rate without a stop: where either is asked for, the reader is not started again.
+bool CGraphWrapper::ReadFromFirstByte(GstElement* renderer, GstClockTime target)
+{
+    const bool stops = m_stopTime != GST_CLOCK_TIME_NONE && target < m_stopTime;
+    GstPtr<GstElement> reader = FindMadeBy(kFileReaders, false);
+    if (!reader || stops || m_graphRate != 1.0)
+        return false;
+    Feeds feeds = FeedsOf(reader.Get());
+    if (!feeds.video)
+        return false;
+    qCDebug(lcGraph) << "reading the file again from its first byte to show" << target << "ns";
+    m_startAtShown = false;
+    m_stepping = false;
+    // The flush lets the streaming threads go (a sink may hold one in its preroll) and
+    // starts the branches again. Read from the first byte, every frame is whole.
+    const auto flushFeeds = [&](GstEvent* event) {
+        for (const GstPtr<GstPad>& feed : { feeds.video, feeds.audio }) {
+            if (feed)
+                gst_pad_send_event(feed.Get(), gst_event_ref(event));
+        }
+        gst_event_unref(event);
+    };
+    const guint32 seqnum = gst_util_seqnum_next();
+    GstEvent* flushStart = gst_event_new_flush_start();
+    gst_event_set_seqnum(flushStart, seqnum);
+    flushFeeds(flushStart);
+    // What the reader's pads held back goes with the streams that end now.
+    ForgetHeld(reader.Get());
+    gst_element_set_state(reader.Get(), GST_STATE_READY);
+    VideoRendererDropUntil(renderer, target);
+    GstEvent* flushStop = gst_event_new_flush_stop(TRUE);
+    gst_event_set_seqnum(flushStop, seqnum);
+    flushFeeds(flushStop);
+    const gulong relink = g_signal_connect(reader.Get(), "pad-added", G_CALLBACK(OnStreamAgain), &feeds);
+    const auto disconnect = [&] { g_signal_handler_disconnect(reader.Get(), relink); };
+    try {
+        if (gst_element_set_state(reader.Get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            ThrowComException(VFW_E_WRONG_STATE);
+        WaitForState();
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+    disconnect();
+    return true;
 }
 
 void CGraphWrapper::RefuseStopPositions(bool refuse)

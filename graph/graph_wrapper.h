@@ -196,9 +196,11 @@ private:
     void Reposition(REFERENCE_TIME t);
     void SeekExact(REFERENCE_TIME t);
     void SeekByDropping(REFERENCE_TIME t);
+    bool ReadFromFirstByte(GstElement* renderer, GstClockTime target);
     void StartAtShownFrame();
     static GstClockTime FrameTime(GstElement* renderer);
     bool ContainsElementOf(std::span<const char* const> factories) const;
+    GstPtr<GstElement> FindMadeBy(std::span<const char* const> factories, bool inBins) const;
     bool NeedsDroppingSeek() const;
     bool SeeksOnItsOwn() const;
     GstPtr<GstElement> FindVolume() const;
@@ -222,6 +224,7 @@ private:
     struct FrameTiming {
         GstClockTime interval = 0;                 // typical, of the source; 0 not known
         GstClockTime span = GST_CLOCK_TIME_NONE;   // from the first frame's start to the last one's end
+        GstClockTime head = 0;                     // from the first frame's start to the second key frame's
     };
     const FrameTiming& Timing();
     // The duration from the first frame to the end of the last one; none where not known.

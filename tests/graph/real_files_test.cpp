@@ -148,14 +148,6 @@ const std::set<Case>& KnownWrong()
                     cases.insert({ format, picture, at });
             }
         };
-        const auto kBoth = { Picture::Plain, Picture::Deinterlaced };
-        // No seek reaches the first key frame again, so the frames before the second one
-        // show only as the file opens: mpegpsdemux scales the target by the last clock
-        // reference over the last stamp and lands a few packs into the first picture;
-        // flvmux's key frame index points just past each key frame.
-        const auto kHead = { At::SecondFrameStart, At::FirstFrame };
-        mark(ClipFormat::Vob, kBoth, kHead);
-        mark(ClipFormat::Flv, kBoth, kHead);
         // The first grab after opening, deinterlaced, now and then shows a picture whose
         // code does not read (a picture that is not whole): not yet understood.
         mark(ClipFormat::M2tsInterlaced, { Picture::Deinterlaced }, { At::MiddleOfAFrame });
@@ -279,5 +271,38 @@ std::vector<GrabRow> GrabRows()
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Grab, ::testing::ValuesIn(GrabRows()), RowName());
+
+// Demuxers whose seeks land past the first key frame: steps back into the first key-frame
+// interval still show every frame.
+class StepBackToTheStart : public Grab { };
+
+TEST_P(StepBackToTheStart, ShowsEveryFrameOnTheWay)
+{
+    const GrabRow& row = GetParam();
+    const ClipRequest request = DefaultClip(row.format);
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    const std::vector<REFERENCE_TIME> starts = FrameStarts(ProbeClip(clip));
+    if (row.picture == Picture::Deinterlaced) {
+        m_player.SetDeinterlaceSettings(3, 1, 2);
+        ASSERT_TRUE(m_player.SetDeinterlace(true));
+    }
+    m_player.Open(clip);
+    m_player.SeekTo(starts[3], false);
+    m_player.Graph().WaitForState();
+    ASSERT_EQ(ShownFrame(m_player.Graph()), 3);
+    for (int frame = 2; frame >= 0; --frame) {
+        m_player.StepFrame(-1, false);
+        m_player.Graph().WaitForState();
+        EXPECT_EQ(ShownFrame(m_player.Graph()), frame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StepBackToTheStart, ::testing::Values(
+    GrabRow { "VobPlain", ClipFormat::Vob, Picture::Plain },
+    GrabRow { "VobDeinterlaced", ClipFormat::Vob, Picture::Deinterlaced },
+    GrabRow { "FlvPlain", ClipFormat::Flv, Picture::Plain },
+    GrabRow { "FlvDeinterlaced", ClipFormat::Flv, Picture::Deinterlaced }
+), RowName());
 
 } // namespace
