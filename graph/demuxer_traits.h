@@ -1,6 +1,8 @@
 #pragma once
 // What sets some demuxers apart, for the graph and for the reading of a file's stamps.
 
+#include "graph/gst_ptr.h"
+
 #include <gst/gst.h>
 
 #include <span>
@@ -11,5 +13,7 @@
 // seeks land on that lost key frame too.
 inline constexpr const char* kLateTableDemuxers[] = { "tsdemux" };
 
+// The first element made by one of `factories`: among `bin`'s own elements, or at any depth.
+GstPtr<GstElement> FindMadeBy(GstBin* bin, std::span<const char* const> factories, bool inBins);
 // Whether `bin` holds, at any depth, an element made by one of `factories`.
 bool HoldsElementOf(GstBin* bin, std::span<const char* const> factories);

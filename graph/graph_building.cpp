@@ -272,11 +272,11 @@ void CGraphWrapper::NoteFirstFrame()
     const GstSegment* segment = sample ? gst_sample_get_segment(sample) : nullptr;
     if (buffer && segment && GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_PTS(buffer) >= segment->start) {
         const gint64 first = gint64(GST_BUFFER_PTS(buffer) - segment->start) + gint64(segment->time);
-        m_firstFrameTime = GstClockTime(std::max<gint64>(first, 0));
+        m_seeker.SetFirstFrameTime(GstClockTime(std::max<gint64>(first, 0)));
     }
     if (sample)
         gst_sample_unref(sample);
-    qCDebug(lcGraph) << "open; the first frame starts at" << m_firstFrameTime.load() << "ns";
+    qCDebug(lcGraph) << "open; the first frame starts at" << m_seeker.FirstFrameTime() << "ns";
 }
 
 void CGraphWrapper::OnPadAdded(GstElement*, GstPad* pad, gpointer self)
@@ -620,9 +620,7 @@ HRESULT CGraphWrapper::ConnectFilters(GstObject* from, GstElement* through, GstE
         }
     }
     if (SUCCEEDED(hr) && GST_STATE(Pipeline()) >= GST_STATE_PAUSED) {
-        if (!m_reflush)
-            m_reflushAt = GetCurrentPosition();
-        m_reflush = true;
+        m_seeker.NeedReflush();
     } else if (SUCCEEDED(hr)) {
         ReleaseRelinked();
     }
@@ -664,9 +662,7 @@ void CGraphWrapper::FlushSinks(const std::function<void()>& whileFlushing)
             whileFlushing();
         return;
     }
-    if (!m_reflush)
-        m_reflushAt = GetCurrentPosition();
-    m_reflush = true;
+    m_seeker.NeedReflush();
     std::vector<GstPtr<GstPad>> inputs;
     GstIterator* iterator = gst_bin_iterate_sinks(GST_BIN(Pipeline()));
     GValue item = G_VALUE_INIT;

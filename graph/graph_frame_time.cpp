@@ -68,8 +68,11 @@ const CGraphWrapper::FrameTiming& CGraphWrapper::Timing()
         // before the first seek does not enter.
         if (GST_CLOCK_TIME_IS_VALID(stamps.first) && GST_CLOCK_TIME_IS_VALID(stamps.last) && timing.interval && stamps.last >= stamps.first)
             timing.span = stamps.last + timing.interval - stamps.first;
+        if (GST_CLOCK_TIME_IS_VALID(stamps.first) && GST_CLOCK_TIME_IS_VALID(stamps.secondKey) && stamps.secondKey > stamps.first)
+            timing.head = stamps.secondKey - stamps.first;
     }
-    qCDebug(lcGraph) << "frame interval" << timing.interval << "ns; the frames span" << timing.span << "ns";
+    qCDebug(lcGraph) << "frame interval" << timing.interval << "ns; the frames span" << timing.span << "ns; the first key frame's lasts"
+                     << timing.head << "ns";
     m_timing = timing;
     return *m_timing;
 }

@@ -38,18 +38,7 @@ void CGraphWrapper::RequireGraph() const
 void CGraphWrapper::ForgetMedia()
 {
     m_stopped = true;
-    m_firstFrameTime = 0;
-    m_seekTarget = -1;
-    m_lastPosition = 0;
-    m_stopTime = GST_CLOCK_TIME_NONE;
-    m_graphRate = 1.0;
-    m_dropMargin = GST_SECOND;
-    m_reflush = false;
-    m_lastFrameStart = -1;
-    m_lastFrameSought = false;
-    m_startAtShown = false;
-    m_stepping = false;
-    m_showsCached = false;
+    m_seeker.Forget();
     m_timing.reset();
 }
 
@@ -164,20 +153,11 @@ void CGraphWrapper::WaitForState()
 void CGraphWrapper::ChangeState(GstState state, bool stopped)
 {
     RequireGraph();
-    if (m_reflush) {
-        m_reflush = false;
-        // A timeline composition seeks, though it does not say so when asked.
-        if (CanSeek() || SeeksOnItsOwn())
-            Reposition(m_reflushAt);
-        else
-            ReleaseRelinked();
-    }
+    m_seeker.Reflush();
     qCDebug(lcGraph) << "state" << gst_element_state_get_name(state) << (stopped ? "(stopped)" : "");
     m_stopped = stopped;
-    if (state == GST_STATE_PLAYING) {
-        StartAtShownFrame();
-        m_seekTarget = -1;
-    }
+    if (state == GST_STATE_PLAYING)
+        m_seeker.StartRunning();
     if (gst_element_set_state(GST_ELEMENT(Pipeline()), state) == GST_STATE_CHANGE_FAILURE) {
         qCWarning(lcGraph) << "the graph refused the state" << gst_element_state_get_name(state);
         ThrowComException(VFW_E_WRONG_STATE);

@@ -3,11 +3,11 @@
 // Elements are its filters, pads its pins, the bus its event queue. Split over files by
 // concern: graph_wrapper.cpp (life cycle, transport), graph_building.cpp (rendering a file,
 // filters and pins), graph_events.cpp (events), graph_seeking.cpp (positions, rate, volume),
-// graph_frames.cpp (the frame shown, one-frame steps, the last frame), graph_frame_cache.cpp
-// (frames shown again from the renderer's cache), graph_frame_time.cpp (the frame time and
-// the frames' span from the file's stamps, the shown frame as a picture). Parts with fields
-// of their own are members: CHeldPads (pads unlinked while data flows), CGraphBus (the bus
-// as the event queue and its notifier).
+// graph_frames.cpp (the frame shown), graph_frame_cache.cpp (the renderer's cache of frames),
+// graph_frame_time.cpp (the frame time and the frames' span from the file's stamps, the
+// shown frame as a picture). Parts with fields of their own are members: CFrameSeeker (the
+// positions and how they are reached), CHeldPads (pads unlinked while data flows), CGraphBus
+// (the bus as the event queue and its notifier).
 //
 // Safe to call from any thread: one recursive lock per graph serialises every public call,
 // so that a sequence inside one call (pause, seek, run again) is never cut by another
@@ -16,6 +16,7 @@
 // call may hold it while it waits for them.
 
 #include "graph/counted.h"
+#include "graph/frame_seeker.h"
 #include "graph/graph_bus.h"
 #include "graph/graph_events.h"
 #include "graph/gst_ptr.h"
@@ -158,6 +159,7 @@ public:
     void KeepCachedFrame(REFERENCE_TIME t);
 
 private:
+    friend class CFrameSeeker;
     struct Preroll;
 
     GstPipeline* Pipeline() const { return m_graph.Get(); }
@@ -189,38 +191,19 @@ private:
     // back as an event of the graph's own.
     void PostFullScreenLost();
 
-    // Seeking helpers (graph_seeking.cpp). SeekTo starts at `start`; `target` is the time
-    // whose frame is to be shown, and a target past the stop position lifts it.
-    bool SeekTo(double rate, GstClockTime start, GstClockTime target, bool fromKeyFrame = false);
-    void Reposition(REFERENCE_TIME t);
-    void SeekExact(REFERENCE_TIME t);
-    void SeekByDropping(REFERENCE_TIME t);
-    void StartAtShownFrame();
-    static GstClockTime FrameTime(GstElement* renderer);
+    // Seeking helpers (graph_seeking.cpp).
     bool ContainsElementOf(std::span<const char* const> factories) const;
+    GstPtr<GstElement> FindMadeBy(std::span<const char* const> factories, bool inBins) const;
     bool NeedsDroppingSeek() const;
     bool SeeksOnItsOwn() const;
     GstPtr<GstElement> FindVolume() const;
     bool IsLive() const;
-    HRESULT SetGraphRate(double rate);
-
-    // Frame helpers (graph_frames.cpp).
-    bool StepTo(REFERENCE_TIME t);
-    void WaitForStep();
-    GstClockTime MediaDuration() const;
-    bool NeedsEndSearch(REFERENCE_TIME t) const;
-    // Stream time of the frame to show for `t`.
-    GstClockTime Aim(REFERENCE_TIME t) const;
-    void FindLastFrame();
-
-    // Frame cache helpers (graph_frame_cache.cpp).
-    bool ShowCachedFrame(REFERENCE_TIME t);
-    bool FillsCacheBackTo(GstElement* renderer, GstClockTime target) const;
 
     // Frame time helpers (graph_frame_time.cpp).
     struct FrameTiming {
         GstClockTime interval = 0;                 // typical, of the source; 0 not known
         GstClockTime span = GST_CLOCK_TIME_NONE;   // from the first frame's start to the last one's end
+        GstClockTime head = 0;                     // from the first frame's start to the second key frame's
     };
     const FrameTiming& Timing();
     // The duration from the first frame to the end of the last one; none where not known.
@@ -238,38 +221,11 @@ private:
     std::unique_ptr<CRateClock> m_rateClock;
     int m_savedVolume = 0;
 
-    // The engine's worker reads states and positions and sets stop positions while the
-    // user-interface thread seeks: the fields both use are atomics.
-
     // Where a bare pipeline and the graph's semantics part: "stopped" is a paused pipeline
     // that reports itself stopped (the position stays, as the graph's stop keeps it).
     bool m_stopped = true;
-    // Stream time of the first video frame: positions count from it.
-    std::atomic<GstClockTime> m_firstFrameTime = 0;
-    // The last position asked for while not running; reported until the graph runs.
-    std::atomic<REFERENCE_TIME> m_seekTarget = -1;
-    // The position last known, reported while the pipeline cannot tell (during a seek).
-    std::atomic<REFERENCE_TIME> m_lastPosition = 0;
+    CFrameSeeker m_seeker { *this };
     bool m_refuseStopPositions = false;
-    std::atomic<GstClockTime> m_stopTime = GST_CLOCK_TIME_NONE;
-    // How far before the target a seek of an inexact demuxer must go.
-    std::atomic<GstClockTime> m_dropMargin = GST_SECOND;
-    // Where the last frame starts (-1 not known) and whether it has been looked for.
-    std::atomic<REFERENCE_TIME> m_lastFrameStart = -1;
-    std::atomic<bool> m_lastFrameSought = false;
-    // The last seek started early: running must start at the frame it shows.
-    std::atomic<bool> m_startAtShown = false;
-    // The renderer stepped since the last seek, from the frame count it had then.
-    std::atomic<bool> m_stepping = false;
-    std::atomic<std::uint64_t> m_stepFrom = 0;
-    // The rate the pipeline plays at; every seek keeps it.
-    std::atomic<double> m_graphRate = 1.0;
-    // A connection changed or the renderer stepped alone while prerolled: the graph must
-    // seek to m_reflushAt before data flows again.
-    std::atomic<bool> m_reflush = false;
-    std::atomic<REFERENCE_TIME> m_reflushAt = 0;
-    // The renderer shows a kept frame, not the one the stream delivered last.
-    std::atomic<bool> m_showsCached = false;
     // Read by the streaming thread that adds the renderer of a decoded stream.
     std::atomic<std::size_t> m_frameCacheBound = 0;
     // Serialises the adding of decoded streams, which runs on streaming threads.

@@ -22,6 +22,7 @@ constexpr auto kBusPoll = std::chrono::milliseconds(20);
 struct Packet {
     GstClockTime pts;
     GstClockTime dts;
+    bool key;
 };
 
 // Shared with the streaming threads, which fill it.
@@ -47,7 +48,7 @@ GstPadProbeReturn OnVideoData(GstPad*, GstPadProbeInfo* info, gpointer data)
     std::lock_guard lock(reading->lock);
     if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
-        const Packet packet { GST_BUFFER_PTS(buffer), GST_BUFFER_DTS(buffer) };
+        const Packet packet { GST_BUFFER_PTS(buffer), GST_BUFFER_DTS(buffer), !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT) };
         if (reading->first.size() < kFramesRead)
             reading->first.push_back(packet);
         const GstClockTime start = KnownStart(packet);
@@ -207,11 +208,19 @@ VideoStamps ReadVideoStamps(const char* uri)
     stamps.starts = ShowingOrder(reading.first);
     // Decoding stamps run ahead of the showing ones where frames are reordered: the first
     // frame's start is the earliest start the packets tell, not the first decoding stamp.
+    int keys = 0;
+    GstClockTime latestRead = GST_CLOCK_TIME_NONE;
     for (const Packet& packet : reading.first) {
         const GstClockTime start = KnownStart(packet);
         if (GST_CLOCK_TIME_IS_VALID(start) && (!GST_CLOCK_TIME_IS_VALID(stamps.first) || start < stamps.first))
             stamps.first = start;
+        if (GST_CLOCK_TIME_IS_VALID(start) && (!GST_CLOCK_TIME_IS_VALID(latestRead) || start > latestRead))
+            latestRead = start;
+        if (packet.key && ++keys == 2 && !GST_CLOCK_TIME_IS_VALID(stamps.secondKey))
+            stamps.secondKey = start;
     }
+    if (!GST_CLOCK_TIME_IS_VALID(stamps.secondKey) && GST_CLOCK_TIME_IS_VALID(latestRead))
+        stamps.secondKey = latestRead + 1;
     stamps.announced = reading.announced;
     // Such a demuxer cannot time the frames before its first clock reference and gives them
     // no stamps: they are shown before the first stamped frame, a frame interval apart.
@@ -224,7 +233,8 @@ VideoStamps ReadVideoStamps(const char* uri)
         stamps.first -= unstamped * interval;
     if (whole)
         stamps.last = reading.latest;
-    qCDebug(lcGraph) << "stamps of" << uri << ":" << stamps.starts.size() << "frames read, the first starts at" << stamps.first << "ns, the last at" << stamps.last << "ns"
+    qCDebug(lcGraph) << "stamps of" << uri << ":" << stamps.starts.size() << "frames read, the first starts at" << stamps.first
+                     << "ns, the second key frame at" << stamps.secondKey << "ns, the last at" << stamps.last << "ns"
                      << (whole ? "" : "(the end was not reached)");
     return stamps;
 }

@@ -12,6 +12,9 @@ struct VideoStamps {
     std::vector<std::uint64_t> starts;             // of the first frames, in showing order
     GstClockTime first = GST_CLOCK_TIME_NONE;       // where the first frame starts
     GstClockTime last = GST_CLOCK_TIME_NONE;        // where the last frame starts
+    // Where the second key frame starts; where the first frames read hold none, past the
+    // last of them. None for a file without video.
+    GstClockTime secondKey = GST_CLOCK_TIME_NONE;
     GstClockTime announced = 0;                     // the interval the caps give; 0 for none
 };
 

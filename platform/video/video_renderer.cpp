@@ -70,7 +70,9 @@ GstClockTime StreamTime(BrantlowVideoRenderer* self, GstClockTime timestamp)
     GST_OBJECT_LOCK(sink);
     const GstClockTime time = gst_segment_to_stream_time(&sink->segment, GST_FORMAT_TIME, timestamp);
     GST_OBJECT_UNLOCK(sink);
-    return time;
+    // A program stream read from its start opens with a segment time a tick below 0, which
+    // the unsigned arithmetic turns into hours: its first picture starts at 0.
+    return time != GST_CLOCK_TIME_NONE && gint64(time) < 0 ? 0 : time;
 }
 
 // Lets the held frame go on to the renderer, from the streaming thread that holds the pad's

@@ -301,6 +301,29 @@ TEST(Seeking, AStreamThatCannotSeekSaysSo)
     EXPECT_FALSE(graph.CanSeek());
 }
 
+// What the graph knew of one file's positions (the first frame's time, the stop, the margin
+// and the last frame a program stream needs) is not carried over to the next.
+TEST(Seeking, ANewFileStartsWithoutTheLastOnesPositionsAndStop)
+{
+    CGraphWrapper graph;
+    OpenPaused(graph, DefaultClip(ClipFormat::MpegPs));
+    graph.SetCurrentPosition(74 * kClipFrameTime);
+    graph.WaitForState();
+    graph.SetStopPosition(50 * kClipFrameTime);
+
+    OpenPaused(graph, DefaultClip(ClipFormat::Mp4H264));
+    EXPECT_EQ(graph.GetCurrentPosition(), 0);
+    EXPECT_EQ(ShownFrame(graph), 0);
+    const int fd = graph.GetEventHandle();
+    graph.SetCurrentPosition(45 * kClipFrameTime);
+    graph.WaitForState();
+    EXPECT_EQ(ShownFrame(graph), 45);
+    graph.Run();
+    EventRecorder recorder;
+    ASSERT_TRUE(recorder.WaitFor(graph, fd, EC_COMPLETE));
+    EXPECT_EQ(ShownFrame(graph), 74);
+}
+
 struct VolumeRow {
     std::string name;
     int set;

@@ -14,9 +14,7 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -149,33 +147,6 @@ constexpr At kGrabs[] = { At::MiddleOfAFrame, At::SecondFrameStart, At::MiddleFr
 
 enum class Picture { Plain, Deinterlaced };
 
-using Case = std::tuple<ClipFormat, Picture, At>;
-
-// Grabs still wrong in the graph layer, each mark with its cause; a mark goes with the fix
-// that makes its grab right.
-const std::set<Case>& KnownWrong()
-{
-    static const std::set<Case> known = [] {
-        std::set<Case> cases;
-        const auto mark = [&](ClipFormat format, std::initializer_list<Picture> pictures, std::initializer_list<At> ats) {
-            for (const Picture picture : pictures) {
-                for (const At at : ats)
-                    cases.insert({ format, picture, at });
-            }
-        };
-        const auto kBoth = { Picture::Plain, Picture::Deinterlaced };
-        // No seek reaches the first key frame again, so the frames before the second one
-        // show only as the file opens: mpegpsdemux scales the target by the last clock
-        // reference over the last stamp and lands a few packs into the first picture;
-        // flvmux's key frame index points just past each key frame.
-        const auto kHead = { At::SecondFrameStart, At::FirstFrame };
-        mark(ClipFormat::Vob, kBoth, kHead);
-        mark(ClipFormat::Flv, kBoth, kHead);
-        return cases;
-    }();
-    return known;
-}
-
 // The frames' starts in 100-ns units from the first frame, as the file's stamps say.
 std::vector<REFERENCE_TIME> FrameStarts(const ClipFacts& facts)
 {
@@ -261,7 +232,6 @@ TEST_P(Grab, ShowsTheFrameWhoseStampsCoverTheTime)
     ASSERT_EQ(bool(m_player.Graph().FindFilterByInterface(DeInterlaceElementType())), row.picture == Picture::Deinterlaced);
     const REFERENCE_TIME duration = m_player.GetDuration();
 
-    std::ostringstream known;
     for (const At at : kGrabs) {
         const REFERENCE_TIME t = GrabTime(at, starts, duration, request.keyInterval);
         m_player.SeekTo(t, false);
@@ -270,14 +240,8 @@ TEST_P(Grab, ShowsTheFrameWhoseStampsCoverTheTime)
         // The end shows the last frame, also where the container says it ends before that
         // frame starts.
         const int expected = at == At::Duration ? int(starts.size()) - 1 : FrameAt(starts, t);
-        if (KnownWrong().count({ row.format, row.picture, at })) {
-            known << " " << AtName(at) << (shown == expected ? " (now right)" : "");
-            continue;
-        }
         EXPECT_EQ(shown, expected) << AtName(at) << " at " << t;
     }
-    if (!known.str().empty())
-        GTEST_SKIP() << "known wrong in the graph layer:" << known.str();
 }
 
 std::vector<GrabRow> GrabRows()
@@ -291,5 +255,38 @@ std::vector<GrabRow> GrabRows()
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Grab, ::testing::ValuesIn(GrabRows()), RowName());
+
+// Demuxers whose seeks land past the first key frame: steps back into the first key-frame
+// interval still show every frame.
+class StepBackToTheStart : public Grab { };
+
+TEST_P(StepBackToTheStart, ShowsEveryFrameOnTheWay)
+{
+    const GrabRow& row = GetParam();
+    const ClipRequest request = DefaultClip(row.format);
+    const QString clip = TestClip(request);
+    ASSERT_FALSE(clip.isEmpty());
+    const std::vector<REFERENCE_TIME> starts = FrameStarts(ProbeClip(clip));
+    if (row.picture == Picture::Deinterlaced) {
+        m_player.SetDeinterlaceSettings(3, 1, 2);
+        ASSERT_TRUE(m_player.SetDeinterlace(true));
+    }
+    m_player.Open(clip);
+    m_player.SeekTo(starts[3], false);
+    m_player.Graph().WaitForState();
+    ASSERT_EQ(ShownFrame(m_player.Graph()), 3);
+    for (int frame = 2; frame >= 0; --frame) {
+        m_player.StepFrame(-1, false);
+        m_player.Graph().WaitForState();
+        EXPECT_EQ(ShownFrame(m_player.Graph()), frame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StepBackToTheStart, ::testing::Values(
+    GrabRow { "VobPlain", ClipFormat::Vob, Picture::Plain },
+    GrabRow { "VobDeinterlaced", ClipFormat::Vob, Picture::Deinterlaced },
+    GrabRow { "FlvPlain", ClipFormat::Flv, Picture::Plain },
+    GrabRow { "FlvDeinterlaced", ClipFormat::Flv, Picture::Deinterlaced }
+), RowName());
 
 } // namespace
