@@ -74,13 +74,13 @@ asan-kernels: setup
 	@$(ASAN_ENV) $(BUILD_DIR)-asan/tests/deinterlace/deinterlace_kernels_test --gtest_brief=1
 
 # Under ThreadSanitizer: the programs whose threads meet (the player's worker and the user
-# interface, GStreamer's streaming threads, the folder search). Not the panel's: the worker's
-# queued calls reach the view through Qt's event queue, whose futex locks the sanitizer cannot
-# see; nor the probe's tests, which start the probe, a program without the test programs'
-# account of GLib's locks.
+# interface, GStreamer's streaming threads, the folder search), first the worker looping
+# while the user interface fires commands at it. Not the probe's tests, which start the
+# probe, a program without the test programs' account of GLib's locks.
 TSAN_TESTS := engine/engine_threads_test engine/engine_test graph/graph_test graph/timeline/timeline_test \
 	graph/saved_graph/saved_graph_test deinterlace/deinterlace_element_test video/video_window_test \
-	ui/ui_search_test settings/settings_test platform/platform_files_test platform/platform_registry_test
+	panel/panel_test ui/ui_search_test settings/settings_test platform/platform_files_test \
+	platform/platform_registry_test
 test-tsan: setup
 	$(call configure_sanitized,tsan,thread)
 	@cmake --build $(BUILD_DIR)-tsan -j $(JOBS) --target $(notdir $(TSAN_TESTS))

@@ -235,6 +235,11 @@ bool CFrameSeeker::ShowCachedFrame(REFERENCE_TIME t)
         return false;
     const GstClockTime aim = Aim(t);
     cache.SetFocus(aim);
+    // A move that comes while the seek before it still decodes towards a later frame (a
+    // shuttle on a loaded machine): the frame is kept once that seek passes it. A new seek
+    // would throw away what was decoded and, seeking from the frame shown before, keep less.
+    if (target == GST_STATE_PAUSED && VideoRendererKeepsOnTheWay(renderer.Get(), aim))
+        m_graph.WaitForState();
     GstClockTime next = GST_CLOCK_TIME_NONE;
     GstSample* sample = cache.Find(aim, &next);
     if (!sample)

@@ -602,3 +602,19 @@ void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool 
     self->pendingKeepDropped = keepDropped;
     g_mutex_unlock(&self->mutex);
 }
+
+bool VideoRendererKeepsOnTheWay(GstElement* renderer, GstClockTime streamTime)
+{
+    BrantlowVideoRenderer* self = Cast(renderer);
+    g_mutex_lock(&self->mutex);
+    const bool dropping = self->dropUntil != GST_CLOCK_TIME_NONE && self->keepDropped && streamTime <= self->dropUntil;
+    g_mutex_unlock(&self->mutex);
+    if (!dropping)
+        return false;
+    GstBaseSink* sink = GST_BASE_SINK(self);
+    GST_OBJECT_LOCK(sink);
+    const bool known = sink->segment.format == GST_FORMAT_TIME;
+    const GstClockTime first = known ? gst_segment_to_stream_time(&sink->segment, GST_FORMAT_TIME, sink->segment.start) : GST_CLOCK_TIME_NONE;
+    GST_OBJECT_UNLOCK(sink);
+    return !known || (first != GST_CLOCK_TIME_NONE && first <= streamTime);
+}

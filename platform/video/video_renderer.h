@@ -57,3 +57,7 @@ void VideoRendererInterruptWaits(GstElement* renderer);
 // dropped go into the frame cache, unless `keepDropped` is false: a seek that may land past a
 // key frame decodes pictures that are not whole until the next one comes.
 void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped = true);
+// Whether a seek still under way passes `streamTime` on its way to its target and keeps the
+// frame there: it drops up to a target at or past that time, keeping what it drops, and its
+// frames start at or before it (or have not yet said where they start).
+bool VideoRendererKeepsOnTheWay(GstElement* renderer, GstClockTime streamTime);

@@ -139,6 +139,30 @@ TEST_F(FrameCacheTest, SixtyStepsBackFromFrameTwoHundredOfALongGop)
     EXPECT_LE(decoded, 1) << "steps that had the graph decode";
 }
 
+// Moves back that come before the seek ahead of them has shown its frame, as a shuttle's do
+// on a loaded machine: each shows its own frame once it returns, from the frames that seek
+// decodes on its way, and no frame of a seek before it comes over it later.
+TEST_F(FrameCacheTest, MovesBackWhileTheSeekBeforeStillDecodes)
+{
+    OpenClip(LongGop());
+    m_player.SeekTo(StartOf(200), false);
+    int wrong = 0;
+    auto move = [&](int frame) {
+        m_player.SeekTo(StartOf(frame), false);
+        wrong += Shown(m_player).number != frame;
+    };
+    // Into the frames the seek to 200 decodes; then past them, where a move decodes from the
+    // key frame, and back through what that move keeps.
+    move(199);
+    m_player.SeekTo(StartOf(150), false);
+    for (int frame = 149; frame >= 140; --frame)
+        move(frame);
+    EXPECT_EQ(wrong, 0) << "moves whose frame was not shown when they returned";
+    m_player.Graph().WaitForState();
+    EXPECT_EQ(Shown(m_player).number, 140);
+    EXPECT_EQ(m_player.GetPosition(), StartOf(140));
+}
+
 struct RunRow {
     const char* name;
     int from;

@@ -120,13 +120,16 @@ TEST_F(PanelShuttleTest, BackAtNormalSpeedShowsEveryFrameOnTheWay)
     ASSERT_TRUE(Open(clip));
     constexpr REFERENCE_TIME kTenthFrame = 1000000;
     View().GetEngine().SeekTo(120 * kTenthFrame, false);
+    // Nothing behind the position is kept when the shuttle starts.
+    ASSERT_TRUE(WaitFor([&]() { return ShownFrameNumber(View()) == 120; }));
+    View().GetEngine().Graph().ClearFrameCache();
     QCursor::setPos(m_start);
     Click(Qt::RightButton);
     ASSERT_TRUE(CShuttleWnd::IsShuttleActive());
 
     QCursor::setPos(m_start + QPoint(-110, 0));
-    // The first move back leaves the frames kept and decodes from the key frame, keeping the
-    // frames on the way; the moves after it are counted.
+    // The first move back decodes from the key frame, keeping the frames on the way; the moves
+    // after it are counted. On a loaded machine they come while it still decodes.
     const REFERENCE_TIME from = View().GetEngine().GetPosition();
     ASSERT_TRUE(WaitFor([&]() {
         const REFERENCE_TIME now = View().GetEngine().GetPosition();
@@ -145,13 +148,10 @@ TEST_F(PanelShuttleTest, BackAtNormalSpeedShowsEveryFrameOnTheWay)
         ++moves;
         EXPECT_EQ(now - last, -kTenthFrame) << "one frame back a tick";
         last = now;
-        // A move past the frames kept decodes from a key frame, and its frame comes later.
         late += ShownFrameNumber(View()) != int(now / kTenthFrame);
     }
     EXPECT_GE(moves, 8);
-    // Without the kept frames nearly every move is late; on a loaded machine a paint may
-    // still lag behind a move now and then.
-    EXPECT_LE(late, moves / 2) << "moves whose frame was not on screen at once";
+    EXPECT_EQ(late, 0) << "moves whose frame was not on screen at once";
     Click(Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&]() { return ShownFrameNumber(View()) == int(View().GetEngine().GetPosition() / kTenthFrame); }));
 }
