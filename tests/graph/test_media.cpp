@@ -89,6 +89,10 @@ const FormatRecipe& Recipe(ClipFormat format)
             { .rate = { 30, 1 }, .frames = 90, .runningTimeStamps = true } },
         { "3gp", "3gp", "avenc_h263 gop-size=%1 bitrate=256000", "amrnbenc", "3gppmux", {
             .width = 176, .height = 144, .rate = { 15, 1 }, .frames = 45, .audioRate = 8000, .audioChannels = 1 } },
+        { "mp4-hevc", "mp4", "x265enc speed-preset=superfast key-int-max=%1 option-string=\"bframes=2:b-adapt=0\" ! video/x-h265,profile=main ! h265parse",
+            "voaacenc ! aacparse", "mp4mux", { .rate = { 30, 1 } } },
+        { "avi-mjpeg", "avi", "jpegenc quality=85", "audio/x-raw,format=S16LE", "avimux", {
+            .rate = { 30, 1 }, .audioRate = 11025, .audioChannels = 1 } },
     };
     return recipes[int(format)];
 }

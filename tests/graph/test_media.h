@@ -28,6 +28,8 @@ enum class ClipFormat {
     Flv,            // millisecond stamps at 29.97 frames a second
     AsfWmv,         // millisecond stamps, no frame rate in the caps
     ThreeGp,        // old phone: H.263 and AMR
+    Mp4Hevc,        // action camera, phone: H.265 and AAC
+    AviMjpeg,       // old camera: motion JPEG, every frame a key frame, and PCM sound
 };
 
 // The default rate of the clips and its frame time.
