@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <gst/app/gstappsink.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +56,44 @@ int FirstPacketId(const QString& path)
 {
     const QByteArray head = FileHead(path, 7);
     return head.size() == 7 ? (quint8(head[5]) & 0x1F) << 8 | quint8(head[6]) : -1;
+}
+
+// The video as the demuxer gives it, before any decoder: its caps, its frames and how many of
+// them are key frames.
+struct CodedVideo {
+    QString caps;
+    int frames = 0;
+    int keyFrames = 0;
+};
+
+CodedVideo ProbeCodedVideo(const QString& path, const char* codedCaps)
+{
+    CodedVideo coded;
+    gchar* uri = gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    const QString text = QStringLiteral("uridecodebin uri=\"%1\" caps=\"%2\" name=decoder decoder. ! appsink name=coded sync=false caps=\"%2\"")
+                             .arg(QString::fromUtf8(uri), QLatin1String(codedCaps));
+    g_free(uri);
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(text.toUtf8().constData(), &error);
+    g_clear_error(&error);
+    if (!pipeline)
+        return coded;
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "coded");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    while (GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 20 * GST_SECOND)) {
+        if (coded.caps.isEmpty()) {
+            gchar* caps = gst_caps_to_string(gst_sample_get_caps(sample));
+            coded.caps = QString::fromUtf8(caps);
+            g_free(caps);
+        }
+        ++coded.frames;
+        coded.keyFrames += !GST_BUFFER_FLAG_IS_SET(gst_sample_get_buffer(sample), GST_BUFFER_FLAG_DELTA_UNIT);
+        gst_sample_unref(sample);
+    }
+    gst_object_unref(sink);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return coded;
 }
 
 struct KindRow {
@@ -103,6 +143,17 @@ const KindRow kKinds[] = {
          return MillisecondStamps(f) && !f.decodedCaps.contains(QLatin1String("framerate=(fraction)30/1"));
      } },
     { "ThreeGp", ClipFormat::ThreeGp, [](const ClipFacts&, const QString& path) { return FileHead(path, 12).mid(8, 3) == "3gp"; } },
+    // Main profile, 8-bit 4:2:0.
+    { "Mp4Hevc", ClipFormat::Mp4Hevc, [](const ClipFacts& f, const QString& path) {
+         const QString caps = ProbeCodedVideo(path, "video/x-h265").caps;
+         return caps.startsWith(QLatin1String("video/x-h265")) && caps.contains(QLatin1String("profile=(string)main,"))
+             && f.decodedCaps.contains(QLatin1String("format=(string)I420,"));
+     } },
+    // Every frame a key frame, as the index marks them.
+    { "AviMjpeg", ClipFormat::AviMjpeg, [](const ClipFacts& f, const QString& path) {
+         const CodedVideo coded = ProbeCodedVideo(path, "image/jpeg");
+         return coded.caps.startsWith(QLatin1String("image/jpeg")) && coded.frames == int(f.starts.size()) && coded.keyFrames == coded.frames;
+     } },
 };
 
 class ClipKind : public ::testing::TestWithParam<KindRow> { };
