@@ -12,6 +12,9 @@ constexpr double kAgreement = 0.002;
 constexpr double kTypicalBand = 0.25;
 constexpr double kSecond = 1e9;
 
+// The denominators of the usual rates: whole, halves (12.5 a second), broadcast (x 1000/1001).
+constexpr std::uint32_t kRateDenominators[] = { 1, 2, 1001 };
+
 bool Agrees(double measured, double interval) { return std::abs(measured - interval) <= kAgreement * interval; }
 
 // The whole rate or the broadcast rate (n * 1000/1001) nearest to the interval, where the
@@ -23,6 +26,26 @@ double NearestStandardInterval(double measured)
     const double broadcast = kSecond * 1.001 / std::max(1.0, std::round(rate * 1.001));
     const double nearest = std::abs(whole - measured) <= std::abs(broadcast - measured) ? whole : broadcast;
     return Agrees(measured, nearest) ? nearest : measured;
+}
+
+// The usual fraction whose interval, rounded down to whole nanoseconds as the caps' interval
+// is, is `interval`.
+std::optional<GridRate> RateOf(std::uint64_t interval)
+{
+    for (const std::uint32_t denominator : kRateDenominators) {
+        const double numerator = std::round(kSecond * denominator / double(interval));
+        if (numerator < 1 || numerator > 1e6)
+            continue;
+        const GridRate rate { std::uint32_t(numerator), denominator };
+        if (gst_util_uint64_scale(GST_SECOND, rate.denominator, rate.numerator) == interval)
+            return rate;
+    }
+    return std::nullopt;
+}
+
+bool OnGrid(const FrameGrid& grid, std::uint64_t start)
+{
+    return start >= grid.origin && FrameGridStart(grid, FrameGridIndex(grid, start)) == start;
 }
 
 } // namespace
@@ -52,4 +75,17 @@ std::uint64_t TypicalFrameInterval(std::span<const std::uint64_t> starts, std::u
     if (announced > 0 && (Agrees(measured, double(announced)) || Agrees(2 * measured, double(announced))))
         return announced;
     return std::uint64_t(NearestStandardInterval(measured));
+}
+
+std::optional<GridRate> RegularFrameRate(std::span<const std::uint64_t> starts, std::uint64_t first, std::uint64_t last, std::uint64_t announced)
+{
+    if (starts.size() < 2 || announced == 0 || first == GST_CLOCK_TIME_NONE || last == GST_CLOCK_TIME_NONE
+        || TypicalFrameInterval(starts, announced) != announced)
+        return std::nullopt;
+    const std::optional<GridRate> rate = RateOf(announced);
+    if (!rate)
+        return std::nullopt;
+    const FrameGrid grid { first, *rate };
+    const bool regular = OnGrid(grid, last) && std::all_of(starts.begin(), starts.end(), [&](std::uint64_t start) { return OnGrid(grid, start); });
+    return regular ? rate : std::nullopt;
 }

@@ -210,7 +210,7 @@ void CFrameSeeker::SeekExact(REFERENCE_TIME t)
         start = target > first + margin ? target - margin - 1 : std::min(first, target);
         // A key-unit seek of a demuxer that loses the first key frame may land on it.
         fromKeyFrame = FillsCacheBackTo(renderer.Get(), target) && !m_graph.ContainsElementOf(kLateTableDemuxers);
-        VideoRendererDropUntil(renderer.Get(), target);
+        VideoRendererDropUntil(renderer.Get(), target, true, Grid());
     }
     if (!SeekTo(m_graphRate, start, target, fromKeyFrame))
         ThrowComException(E_FAIL);
@@ -221,6 +221,12 @@ GstClockTime CFrameSeeker::FrameTime(GstElement* renderer)
 {
     const GstClockTime announced = VideoRendererAverageFrameTime(renderer);
     return announced ? announced : kFallbackFrameTime;
+}
+
+FrameGrid CFrameSeeker::Grid()
+{
+    const GridRate rate = m_graph.Timing().regularRate;
+    return rate.numerator ? FrameGrid { m_firstFrameTime, rate } : FrameGrid();
 }
 
 // Running after an early seek starts at the frame shown, not by playing out the time (and
@@ -263,7 +269,7 @@ void CFrameSeeker::SeekByDropping(REFERENCE_TIME t)
         const std::uint64_t framesBefore = VideoRendererFrameCount(renderer.Get());
         // Such a seek lands anywhere, also past a key frame (FLV indexes point past theirs):
         // the pictures decoded before the next key frame are not whole and are not kept.
-        VideoRendererDropUntil(renderer.Get(), target, false);
+        VideoRendererDropUntil(renderer.Get(), target, false, Grid());
         const GstClockTime margin = m_dropMargin;
         const GstClockTime start = target > margin ? target - margin : 0;
         const bool reread = start == 0 && (inHead || landedPast) && ReadFromFirstByte(renderer.Get(), target);

@@ -11,6 +11,7 @@
 #include "graph/gst_ptr.h"
 #include "platform/com/hresult.h"
 #include "platform/types.h"
+#include "platform/video/frame_grid.h"
 
 #include <gst/gst.h>
 
@@ -60,6 +61,8 @@ private:
     bool ReadFromFirstByte(GstElement* renderer, GstClockTime target);
     void StartAtShownFrame();
     static GstClockTime FrameTime(GstElement* renderer);
+    // Where the frames start, where the file's stamps keep exactly to its rate.
+    FrameGrid Grid();
 
     // Frames (frame_seeker_frames.cpp).
     bool StepTo(REFERENCE_TIME t);

@@ -70,9 +70,11 @@ const CGraphWrapper::FrameTiming& CGraphWrapper::Timing()
             timing.span = stamps.last + timing.interval - stamps.first;
         if (GST_CLOCK_TIME_IS_VALID(stamps.first) && GST_CLOCK_TIME_IS_VALID(stamps.secondKey) && stamps.secondKey > stamps.first)
             timing.head = stamps.secondKey - stamps.first;
+        timing.regularRate = RegularFrameRate(stamps.starts, stamps.first, stamps.last, stamps.announced).value_or(GridRate());
     }
     qCDebug(lcGraph) << "frame interval" << timing.interval << "ns; the frames span" << timing.span << "ns; the first key frame's lasts"
-                     << timing.head << "ns";
+                     << timing.head << "ns; frames a second where every frame keeps to them" << timing.regularRate.numerator << "/"
+                     << timing.regularRate.denominator;
     m_timing = timing;
     return *m_timing;
 }

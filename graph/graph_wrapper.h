@@ -24,6 +24,7 @@
 #include "graph/video_stamps.h"
 #include "platform/com/hresult.h"
 #include "platform/rect.h"
+#include "platform/video/frame_grid.h"
 
 #include <QString>
 
@@ -204,6 +205,7 @@ private:
         GstClockTime interval = 0;                 // typical, of the source; 0 not known
         GstClockTime span = GST_CLOCK_TIME_NONE;   // from the first frame's start to the last one's end
         GstClockTime head = 0;                     // from the first frame's start to the second key frame's
+        GridRate regularRate;                      // where every frame starts by it; none where unsure
     };
     const FrameTiming& Timing();
     // The duration from the first frame to the end of the last one; none where not known.

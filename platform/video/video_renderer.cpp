@@ -26,6 +26,8 @@ struct BrantlowVideoRenderer {
     GstClockTime dropTarget; // of the seek whose flushes carry dropSeqnum
     guint32 dropSeqnum;
     GstClockTime dropUntil; // cleared by the first frame that is not dropped
+    FrameGrid pendingGrid;
+    FrameGrid grid; // where the frames of the seek that drops start; none where not certain
     // While dropping: the latest frame that starts at or before the target. Whether it
     // covers the target only the next frame's start (or the end of the stream) tells.
     GstBuffer* held;
@@ -60,6 +62,10 @@ constexpr const char* kSinkCaps = "video/x-raw, format=(string){ I420, YV12, NV1
                                   "width=(int)[ 1, 32767 ], height=(int)[ 1, 32767 ], framerate=(fraction)[ 0/1, 2147483647/1 ]";
 
 GstStaticPadTemplate g_sinkTemplate = GST_STATIC_PAD_TEMPLATE("sink", GST_PAD_SINK, GST_PAD_ALWAYS, GST_STATIC_CAPS(kSinkCaps));
+
+// How far a double-rate field's times may lie from the halves of its frame on the grid: the
+// deinterlacer halves the decoder's nominal length, which is rounded to nanoseconds.
+constexpr GstClockTime kFieldRounding = 2;
 
 GST_DEBUG_CATEGORY_STATIC(rendererDebug);
 #define GST_CAT_DEFAULT rendererDebug
@@ -208,6 +214,27 @@ void KeepHeldAsLast(BrantlowVideoRenderer* self)
     gst_buffer_unref(held);
 }
 
+// Where the next frame starts after the picture that starts at `start`, where the grid tells
+// for certain: the picture is a frame on the grid, or the second field of one at double rate.
+// A first field's second comes only once the graph plays: while paused the next picture is the
+// next frame's.
+GstClockTime NextFrameOnGrid(const FrameGrid& grid, GstBuffer* buffer, GstClockTime start)
+{
+    if (!grid.IsKnown() || start < grid.origin)
+        return GST_CLOCK_TIME_NONE;
+    const std::uint64_t index = FrameGridIndex(grid, start);
+    const GstClockTime frameStart = FrameGridStart(grid, index);
+    const GstClockTime frameNext = FrameGridStart(grid, index + 1);
+    if (start == frameStart)
+        return frameNext;
+    // Half a frame in, ending where the next frame starts, within the rounding of the halves.
+    if (!GST_BUFFER_DURATION_IS_VALID(buffer))
+        return GST_CLOCK_TIME_NONE;
+    const auto near = [](GstClockTime a, GstClockTime b) { return (a > b ? a - b : b - a) <= kFieldRounding; };
+    const bool secondField = near(start, frameStart + (frameNext - frameStart) / 2) && near(start + GST_BUFFER_DURATION(buffer), frameNext);
+    return secondField ? frameNext : GST_CLOCK_TIME_NONE;
+}
+
 GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer data)
 {
     BrantlowVideoRenderer* self = Cast(data);
@@ -223,6 +250,7 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
             if (self->pendingDrop != GST_CLOCK_TIME_NONE) {
                 self->dropTarget = std::exchange(self->pendingDrop, GST_CLOCK_TIME_NONE);
                 self->keepDropped = self->pendingKeepDropped;
+                self->grid = self->pendingGrid;
                 self->dropSeqnum = seqnum;
             } else if (seqnum != self->dropSeqnum) {
                 self->dropTarget = GST_CLOCK_TIME_NONE;
@@ -254,34 +282,33 @@ GstPadProbeReturn DropEarlyFrames(GstPad* pad, GstPadProbeInfo* info, gpointer d
         return GST_PAD_PROBE_OK;
 
     const GstClockTime start = GST_BUFFER_PTS_IS_VALID(buffer) ? StreamTime(self, GST_BUFFER_PTS(buffer)) : GST_CLOCK_TIME_NONE;
-    // The seek's first frame starting at its target, as in a seek to the first frame, covers
-    // it: it goes on at once instead of waiting for the next frame's stamp. Paused, the
-    // renderer then prerolls it with the streaming thread inside its push, as on opening, and
-    // a deinterlacer makes that frame's second field once the graph plays.
-    g_mutex_lock(&self->mutex);
-    const bool coversAtOnce = !self->held && start == dropUntil;
-    if (coversAtOnce)
-        self->dropUntil = GST_CLOCK_TIME_NONE;
-    g_mutex_unlock(&self->mutex);
-    if (coversAtOnce)
-        return GST_PAD_PROBE_OK;
     if (start != GST_CLOCK_TIME_NONE && start <= dropUntil) {
-        GST_LOG_OBJECT(self, "holds the frame at %" GST_TIME_FORMAT " back until one past %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
         g_mutex_lock(&self->mutex);
+        const FrameGrid grid = self->grid;
         GstBuffer* earlier = std::exchange(self->held, gst_buffer_ref(buffer));
+        const bool keep = self->keepDropped;
         g_mutex_unlock(&self->mutex);
         if (earlier) {
             // Not shown, but kept: a seek back from the frame it drops for comes this way
             // again. It lasts until this one starts.
             const GstClockTime earlierStart = StreamTime(self, GST_BUFFER_PTS(earlier));
-            g_mutex_lock(&self->mutex);
-            const bool keep = self->keepDropped;
-            g_mutex_unlock(&self->mutex);
             if (keep && earlierStart != GST_CLOCK_TIME_NONE && earlierStart < start)
                 KeepFrame(self, earlier, earlierStart, start - earlierStart);
             gst_buffer_unref(earlier);
         }
-        return GST_PAD_PROBE_DROP;
+        // A frame that starts at the target covers it, as in a seek to the first frame, and so
+        // does one whose next frame starts past it by the grid. It goes on at once: paused, the
+        // renderer prerolls it with the streaming thread inside its push, as on opening, and
+        // a deinterlacer makes that frame's second field once the graph plays.
+        const GstClockTime next = NextFrameOnGrid(grid, buffer, start);
+        if (start != dropUntil && (next == GST_CLOCK_TIME_NONE || next <= dropUntil)) {
+            GST_LOG_OBJECT(self, "holds the frame at %" GST_TIME_FORMAT " back until one past %" GST_TIME_FORMAT, GST_TIME_ARGS(start), GST_TIME_ARGS(dropUntil));
+            return GST_PAD_PROBE_DROP;
+        }
+        const GstFlowReturn flow = ReleaseHeld(self, pad, next);
+        gst_buffer_unref(buffer);
+        GST_PAD_PROBE_INFO_FLOW_RETURN(info) = flow;
+        return GST_PAD_PROBE_HANDLED;
     }
     g_mutex_lock(&self->mutex);
     self->dropUntil = GST_CLOCK_TIME_NONE;
@@ -441,6 +468,8 @@ void InstanceInit(GTypeInstance* instance, gpointer)
     self->dropTarget = GST_CLOCK_TIME_NONE;
     self->dropSeqnum = GST_SEQNUM_INVALID;
     self->dropUntil = GST_CLOCK_TIME_NONE;
+    self->pendingGrid = FrameGrid();
+    self->grid = FrameGrid();
     self->held = nullptr;
     self->released = nullptr;
     self->releasedNext = GST_CLOCK_TIME_NONE;
@@ -593,13 +622,14 @@ void VideoRendererInterruptWaits(GstElement* renderer)
     g_mutex_unlock(&self->mutex);
 }
 
-void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped)
+void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped, const FrameGrid& grid)
 {
     BrantlowVideoRenderer* self = Cast(renderer);
     GST_DEBUG_OBJECT(self, "drops the frames before %" GST_TIME_FORMAT " after the next flush", GST_TIME_ARGS(streamTime));
     g_mutex_lock(&self->mutex);
     self->pendingDrop = streamTime;
     self->pendingKeepDropped = keepDropped;
+    self->pendingGrid = grid;
     g_mutex_unlock(&self->mutex);
 }
 

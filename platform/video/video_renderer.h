@@ -5,6 +5,8 @@
 // comes, shown or dropped, goes into its frame cache, from which a frame can be shown again
 // as if it had come. Registered inside the process; no plugin file exists.
 
+#include "platform/video/frame_grid.h"
+
 #include <gst/gst.h>
 
 #include <cstdint>
@@ -26,8 +28,9 @@ struct VideoFrameTimes {
     GstClockTime start = GST_CLOCK_TIME_NONE;       // stream time
     GstClockTime duration = 0;
     GstClockTime runningTime = GST_CLOCK_TIME_NONE;
-    // Where the next frame starts: its own stamp where the renderer has seen it (a frame
-    // found by dropping), else start + duration.
+    // Where the next frame starts: its own stamp where the renderer has seen it, or the grid
+    // of a stream that keeps exactly to its rate (a frame found by dropping), else start +
+    // duration.
     GstClockTime next = GST_CLOCK_TIME_NONE;
 };
 VideoFrameTimes VideoRendererShownFrame(GstElement* renderer);
@@ -56,7 +59,10 @@ void VideoRendererInterruptWaits(GstElement* renderer);
 // the stream comes. That ends the dropping, as does the flush of any other seek. The frames
 // dropped go into the frame cache, unless `keepDropped` is false: a seek that may land past a
 // key frame decodes pictures that are not whole until the next one comes.
-void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped = true);
+// Where the stream's frames start on `grid` (stream times), a frame on it whose next frame
+// starts past `streamTime` passes at once, and so does a double-rate frame's first field,
+// which stands for its frame while paused (its second field comes once the graph plays).
+void VideoRendererDropUntil(GstElement* renderer, GstClockTime streamTime, bool keepDropped = true, const FrameGrid& grid = {});
 // Whether a seek still under way passes `streamTime` on its way to its target and keeps the
 // frame there: it drops up to a target at or past that time, keeping what it drops, and its
 // frames start at or before it (or have not yet said where they start).

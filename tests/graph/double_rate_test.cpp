@@ -137,6 +137,47 @@ TEST_P(DoubleRatePlayback, RunningFromAFreshOpenShowsTheFirstFramesSecondField)
     player.StopMonitor();
 }
 
+// A paused seek into the file shows the first field of the frame covering the time, wherever
+// in the frame the time lies; running from there shows that frame's second field next.
+TEST_P(DoubleRatePlayback, RunningAfterAPausedSeekShowsTheFramesSecondField)
+{
+    constexpr REFERENCE_TIME kFrame = 2 * kField / 100;
+    struct Into {
+        const char* where;
+        REFERENCE_TIME offset;
+    };
+    constexpr Into kInto[] = { { "its start", 0 }, { "its first field", kFrame / 4 }, { "its second field", kFrame * 3 / 4 } };
+    const QString clip = TestClip(DefaultClip(GetParam().format));
+    ASSERT_FALSE(clip.isEmpty());
+    QWidget owner;
+    EndIgnored listener;
+    CVideoPlayer player;
+    player.SetVideoWindow(&owner);
+    player.StartMonitor(&listener);
+    player.SetDeinterlaceSettings(3, 1, 0);
+    ASSERT_TRUE(player.SetDeinterlace(true));
+    player.Open(clip);
+    const GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
+    ASSERT_TRUE(renderer);
+    int frame = 30;
+    for (const Into& into : kInto) {
+        player.SeekTo(frame * kFrame + into.offset, false);
+        player.Graph().WaitForState();
+        const VideoFrameTimes paused = VideoRendererShownFrame(renderer.Get());
+        ASSERT_NE(paused.start, GST_CLOCK_TIME_NONE) << into.where;
+        // Paused, the next picture is the next frame's first field.
+        EXPECT_EQ(paused.next - paused.start, 2 * kField) << into.where;
+        const RendererIntake intake(renderer.Get());
+        player.Run();
+        EXPECT_TRUE(intake.WaitForStart(paused.start + 2 * kField, 10000)) << into.where;
+        player.Pause();
+        EXPECT_EQ(PicturesUntil(intake.Starts(), paused.start, 2 * kField), (std::vector<GstClockTime> { kField, 2 * kField })) << into.where;
+        frame += 10;
+    }
+    player.Close();
+    player.StopMonitor();
+}
+
 INSTANTIATE_TEST_SUITE_P(Clips, DoubleRatePlayback, ::testing::Values(
     ClipRow { "Mp4H264", ClipFormat::Mp4H264 },
     ClipRow { "M2tsInterlaced", ClipFormat::M2tsInterlaced }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,46 @@ INSTANTIATE_TEST_SUITE_P(Stamps, TypicalInterval, ::testing::Values(
     IntervalRow { "FieldsInPacketsOfTheirOwnKeepTheCaps", MillisecondStamps(20e6, 50), 40 * kMs, 40 * kMs },
     IntervalRow { "AFrameLeftOutIsNotTypical", { 0, 40 * kMs, 80 * kMs, 160 * kMs, 200 * kMs }, 0, 40 * kMs },
     IntervalRow { "AnOddRateStaysAsMeasured", { 0, 45 * kMs, 90 * kMs, 135 * kMs }, 0, 45 * kMs }
+), RowName());
+
+struct RegularRow {
+    std::string name;
+    std::vector<std::uint64_t> starts; // ns
+    std::uint64_t last;
+    std::uint64_t announced;
+    std::uint32_t numerator; // 0: the stamps keep to no rate for certain
+    std::uint32_t denominator;
+};
+
+// `count` frames of `rate` from `first`, as a demuxer converts its ticks: rounded down.
+std::vector<std::uint64_t> GridStamps(std::uint64_t first, std::uint32_t numerator, std::uint32_t denominator, int count)
+{
+    std::vector<std::uint64_t> starts;
+    for (int i = 0; i < count; ++i)
+        starts.push_back(first + gst_util_uint64_scale(i, GST_SECOND * denominator, numerator));
+    return starts;
+}
+
+class RegularRate : public ::testing::TestWithParam<RegularRow> { };
+
+TEST_P(RegularRate, IsTheAnnouncedOneWhereEveryStampKeepsToIt)
+{
+    const RegularRow& row = GetParam();
+    const std::optional<GridRate> rate = RegularFrameRate(row.starts, row.starts.empty() ? GST_CLOCK_TIME_NONE : row.starts.front(), row.last, row.announced);
+    EXPECT_EQ(rate ? rate->numerator : 0, row.numerator);
+    EXPECT_EQ(rate ? rate->denominator : 1, row.denominator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, RegularRate, ::testing::Values(
+    RegularRow { "WholeRate", GridStamps(21 * kMs, 25, 1, 90), 21 * kMs + 3600 * GST_SECOND, 40 * kMs, 25, 1 },
+    RegularRow { "BroadcastRateOverAnHour", GridStamps(0, 30000, 1001, 90), gst_util_uint64_scale(107892, 1001 * GST_SECOND, 30000), 33366666, 30000, 1001 },
+    RegularRow { "HalfRate", GridStamps(0, 25, 2, 20), 80 * kMs * 30, 80 * kMs, 25, 2 },
+    RegularRow { "MillisecondStamps", MillisecondStamps(1.001e9 / 30, 90), 3003 * kMs, 33366666, 0, 1 },
+    RegularRow { "CapsTheStampsContradict", GridStamps(0, 30, 1, 90), 3000 * kMs, 40 * kMs, 0, 1 },
+    RegularRow { "TheLastFrameOffTheGrid", GridStamps(0, 25, 1, 90), 3600 * GST_SECOND + 1, 40 * kMs, 0, 1 },
+    RegularRow { "TheEndNotRead", GridStamps(0, 25, 1, 90), GST_CLOCK_TIME_NONE, 40 * kMs, 0, 1 },
+    RegularRow { "NoRateAnnounced", GridStamps(0, 25, 1, 90), 3600 * GST_SECOND, 0, 0, 1 },
+    RegularRow { "AnUnusualFraction", { 0, 45 * kMs, 90 * kMs }, 135 * kMs, 45 * kMs, 0, 1 }
 ), RowName());
 
 } // namespace

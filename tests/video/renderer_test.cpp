@@ -15,6 +15,7 @@
 #include <chrono>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,51 @@ INSTANTIATE_TEST_SUITE_P(Targets, VideoRendererCover, ::testing::Values(
     CoverRow { "InsideTheNominalLengthOfTheOneBefore", 70 * GST_MSECOND, 2 },
     CoverRow { "InTheLastFrame", 120 * GST_MSECOND, 3 },
     CoverRow { "PastTheEnd", 10 * GST_SECOND, 3 }
+), RowName());
+
+struct GridRow {
+    const char* name;
+    bool grid;                   // the stream keeps to 25 frames a second from 0
+    std::vector<GstClockTime> starts; // pushed, each lasting `length`, with no end of stream after them
+    GstClockTime length;
+    GstClockTime target;
+    GstClockTime shown;          // NONE: nothing passed yet
+    GstClockTime next;
+};
+
+class VideoRendererGrid : public ::testing::TestWithParam<GridRow> { };
+
+// Where the grid says where the next frame starts, the frame covering the target passes
+// without waiting for that frame; elsewhere it waits.
+TEST_P(VideoRendererGrid, LetsTheCoveringFrameGoWithoutTheNext)
+{
+    const GridRow& row = GetParam();
+    RendererFeed feed;
+    VideoRendererDropUntil(feed.Renderer(), row.target, true, row.grid ? FrameGrid { 0, { 25, 1 } } : FrameGrid());
+    feed.Flush(gst_util_seqnum_next());
+    const std::uint64_t before = VideoRendererFrameCount(feed.Renderer());
+    for (const GstClockTime start : row.starts)
+        feed.PushFrame(start, row.length);
+    if (row.shown == GST_CLOCK_TIME_NONE) {
+        EXPECT_EQ(VideoRendererFrameCount(feed.Renderer()), before);
+        return;
+    }
+    const VideoFrameTimes shown = VideoRendererShownFrame(feed.Renderer());
+    EXPECT_EQ(shown.start, row.shown);
+    EXPECT_EQ(shown.next, row.next);
+}
+
+constexpr GstClockTime kMs = GST_MSECOND;
+constexpr GstClockTime kNone = GST_CLOCK_TIME_NONE;
+
+INSTANTIATE_TEST_SUITE_P(Streams, VideoRendererGrid, ::testing::Values(
+    GridRow { "OnTheGrid", true, { 0, 40 * kMs, 80 * kMs }, 40 * kMs, 90 * kMs, 80 * kMs, 120 * kMs },
+    GridRow { "AtTheLastNanosecondOfAFrame", true, { 0, 40 * kMs }, 40 * kMs, 80 * kMs - 1, 40 * kMs, 80 * kMs },
+    GridRow { "NoGridWaits", false, { 0, 40 * kMs, 80 * kMs }, 40 * kMs, 90 * kMs, kNone, kNone },
+    GridRow { "AFrameOffTheGridWaits", true, { 0, 33 * kMs, 67 * kMs }, 40 * kMs, 90 * kMs, kNone, kNone },
+    // Double rate, paused: a frame's first field stands for it; the next picture is the next frame's.
+    GridRow { "AFirstFieldForItsFrame", true, { 0, 40 * kMs }, 20 * kMs, 70 * kMs, 40 * kMs, 80 * kMs },
+    GridRow { "ASecondField", true, { 0, 20 * kMs, 40 * kMs, 60 * kMs }, 20 * kMs, 70 * kMs, 60 * kMs, 80 * kMs }
 ), RowName());
 
 } // namespace
