@@ -93,6 +93,8 @@ void CFrameSeeker::Forget()
     m_startAtShown = false;
     m_stepping = false;
     m_showsCached = false;
+    m_startLandsAt = 0;
+    m_headSegment.Clear();
 }
 
 REFERENCE_TIME CFrameSeeker::Position()
@@ -263,7 +265,8 @@ void CFrameSeeker::SeekByDropping(REFERENCE_TIME t)
     // Where a seek from the start lands past the target, nothing earlier can be reached by
     // seeking; some demuxers cannot seek into the first key frame's interval at all. There
     // the file is read again from its first byte.
-    const bool inHead = target < first + m_graph.Timing().head && m_graph.ContainsElementOf(kPastKeyFrameDemuxers);
+    const bool inHead = (target < first + m_graph.Timing().head && m_graph.ContainsElementOf(kPastKeyFrameDemuxers))
+        || target < m_startLandsAt;
     bool landedPast = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
         const std::uint64_t framesBefore = VideoRendererFrameCount(renderer.Get());
@@ -277,6 +280,12 @@ void CFrameSeeker::SeekByDropping(REFERENCE_TIME t)
             ThrowComException(E_FAIL);
         m_graph.WaitForState();
         if (VideoRendererFrameCount(renderer.Get()) == framesBefore) {
+            // From the start, before a stop: the seek landed at or past the stop.
+            if (start == 0 && !reread && !landedPast && m_stopTime != GST_CLOCK_TIME_NONE && target < m_stopTime) {
+                m_startLandsAt = std::max(m_startLandsAt, m_stopTime);
+                landedPast = true;
+                continue;
+            }
             // Every frame was dropped: the target lies in the last frame.
             const VideoFrameTimes last = VideoRendererShownFrame(renderer.Get());
             const GstClockTime step = last.duration ? last.duration : GST_SECOND / 25;
@@ -286,9 +295,10 @@ void CFrameSeeker::SeekByDropping(REFERENCE_TIME t)
         shown = VideoRendererShownFrame(renderer.Get());
         if (shown.start == GST_CLOCK_TIME_NONE || shown.start <= target || reread || landedPast || margin >= kLastMargin)
             break;
-        if (start == 0)
+        if (start == 0) {
+            m_startLandsAt = std::max(m_startLandsAt, shown.start);
             landedPast = true;
-        else
+        } else
             m_dropMargin = margin * 2;
     }
     // The shown frame's running time becomes the pipeline's start, so that running resumes
@@ -300,13 +310,12 @@ void CFrameSeeker::SeekByDropping(REFERENCE_TIME t)
 }
 
 // The file's reader (its demuxer and decoders) starts again, as when the file was opened, and
-// its new streams take the places of the old ones. Its first segment plays at the normal
-// rate without a stop: where either is asked for, the reader is not started again.
+// its new streams take the places of the old ones. Its first segment gets the graph's rate
+// and the stop on the way to them.
 bool CFrameSeeker::ReadFromFirstByte(GstElement* renderer, GstClockTime target)
 {
-    const bool stops = m_stopTime != GST_CLOCK_TIME_NONE && target < m_stopTime;
     GstPtr<GstElement> reader = m_graph.FindMadeBy(kFileReaders, false);
-    if (!reader || stops || m_graphRate != 1.0)
+    if (!reader)
         return false;
     Feeds feeds = FeedsOf(reader.Get());
     if (!feeds.video)
@@ -334,6 +343,9 @@ bool CFrameSeeker::ReadFromFirstByte(GstElement* renderer, GstClockTime target)
     GstEvent* flushStop = gst_event_new_flush_stop(TRUE);
     gst_event_set_seqnum(flushStop, seqnum);
     flushFeeds(flushStop);
+    // As SeekTo has it: a target at or past the stop plays on to the end of the media.
+    const bool stops = m_stopTime != GST_CLOCK_TIME_NONE && target < m_stopTime;
+    m_headSegment.Apply({ feeds.video.Get(), feeds.audio.Get() }, m_graphRate, stops ? m_stopTime : GST_CLOCK_TIME_NONE);
     const gulong relink = g_signal_connect(reader.Get(), "pad-added", G_CALLBACK(OnStreamAgain), &feeds);
     const auto disconnect = [&] { g_signal_handler_disconnect(reader.Get(), relink); };
     try {

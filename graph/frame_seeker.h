@@ -9,6 +9,7 @@
 // Every field is touched only under the graph's lock: streaming threads never reach them.
 
 #include "graph/gst_ptr.h"
+#include "graph/head_segment.h"
 #include "platform/com/hresult.h"
 #include "platform/types.h"
 #include "platform/video/frame_grid.h"
@@ -97,4 +98,9 @@ private:
     REFERENCE_TIME m_reflushAt = 0;
     // The renderer shows a kept frame, not the one the stream delivered last.
     bool m_showsCached = false;
+    // Where a seek from the start of the file was seen to land (0: nowhere past its target):
+    // what lies before is reached only by reading the file again from its first byte.
+    GstClockTime m_startLandsAt = 0;
+    // The rate and the stop of a file read again from its first byte.
+    CHeadSegment m_headSegment;
 };
