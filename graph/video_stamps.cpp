@@ -17,7 +17,6 @@ constexpr std::size_t kFramesRead = 121;
 constexpr GstClockTime kEndRead = 3 * GST_SECOND;
 // Demuxing is far faster than this on any file; a file that takes longer says nothing.
 constexpr auto kReadTimeout = std::chrono::seconds(5);
-constexpr auto kBusPoll = std::chrono::milliseconds(20);
 
 struct Packet {
     GstClockTime pts;
@@ -36,6 +35,7 @@ struct Reading {
     GstClockTime announced = 0;
     // The next flush starts the reading again from what follows it.
     bool restart = false;
+    bool failed = false;
 };
 
 // Where a packet's frame starts as far as it tells: its PTS, or where it has none (AVI, the
@@ -105,26 +105,27 @@ void OnPadAdded(GstElement* parser, GstPad* pad, gpointer data)
         gst_caps_unref(caps);
 }
 
+// The messages stay on the bus until the pipeline has stopped. A stream collection that
+// parsebin has replaced lives on in its message alone, and in GStreamer 1.22 the last
+// reference to a collection may not go while a streaming thread changes one of its streams:
+// the collection's notify handler goes on into the freed collection.
+GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        auto* reading = static_cast<Reading*>(data);
+        std::lock_guard lock(reading->lock);
+        reading->failed = true;
+        reading->changed.notify_all();
+    }
+    return GST_BUS_PASS;
+}
+
 // Waits until `done` holds, the pipeline fails, or the time is up; false unless `done`.
 template <typename Done>
-bool WaitUntil(GstElement* pipeline, Reading& reading, std::chrono::steady_clock::time_point deadline, Done done)
+bool WaitUntil(Reading& reading, std::chrono::steady_clock::time_point deadline, Done done)
 {
-    GstBus* bus = gst_element_get_bus(pipeline);
-    bool failed = false;
     std::unique_lock lock(reading.lock);
-    while (!done() && !failed && std::chrono::steady_clock::now() < deadline) {
-        reading.changed.wait_for(lock, kBusPoll);
-        lock.unlock();
-        if (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR)) {
-            failed = true;
-            gst_message_unref(message);
-        }
-        lock.lock();
-    }
-    const bool reached = done();
-    lock.unlock();
-    gst_object_unref(bus);
-    return reached;
+    return reading.changed.wait_until(lock, deadline, [&] { return done() || reading.failed; }) && done();
 }
 
 // Presentation stamps where every frame has one (put in showing order), else the decoding
@@ -172,13 +173,15 @@ VideoStamps ReadVideoStamps(const char* uri)
     gst_element_link(source, parser);
     Reading reading;
     g_signal_connect(parser, "pad-added", G_CALLBACK(OnPadAdded), &reading);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    gst_bus_set_sync_handler(bus, OnMessage, &reading, nullptr);
 
     const auto deadline = std::chrono::steady_clock::now() + kReadTimeout;
     bool whole = false;
     bool lateTables = false;
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
         const auto startRead = [&] { return reading.first.size() >= kFramesRead || reading.ended; };
-        WaitUntil(pipeline, reading, deadline, startRead);
+        WaitUntil(reading, deadline, startRead);
         // Once the program tables are known, the start is read again with the frames that
         // came before them.
         lateTables = HoldsElementOf(GST_BIN(pipeline), kLateTableDemuxers);
@@ -188,7 +191,7 @@ VideoStamps ReadVideoStamps(const char* uri)
                 reading.restart = true;
             }
             if (gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0))
-                WaitUntil(pipeline, reading, deadline, startRead);
+                WaitUntil(reading, deadline, startRead);
         }
         // A longer file is read again near its end for the last frame.
         gint64 duration = 0;
@@ -200,9 +203,11 @@ VideoStamps ReadVideoStamps(const char* uri)
         }
         if (!ended && gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && GstClockTime(duration) > kEndRead)
             gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), duration - gint64(kEndRead));
-        whole = ended || WaitUntil(pipeline, reading, deadline, [&] { return reading.ended; });
+        whole = ended || WaitUntil(reading, deadline, [&] { return reading.ended; });
     }
     gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_object_unref(bus);
     gst_object_unref(pipeline);
 
     stamps.starts = ShowingOrder(reading.first);

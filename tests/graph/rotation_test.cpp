@@ -156,6 +156,13 @@ bool RendererTakesDecodedFrames(CGraphWrapper& graph)
 
 constexpr int kReadFrames[] = { 1, 30, 61 };
 
+// A move to the next frame is a step, whose frame may come after the state has settled.
+void ShowFrameAt(CGraphWrapper& graph, int frame)
+{
+    graph.SetCurrentPosition(frame * kClipFrameTime);
+    graph.SettleOnShownFrame(0);
+}
+
 struct UprightCase {
     const char* name;
     Recording recording;
@@ -205,8 +212,7 @@ TEST_P(UprightPicture, FollowsTheTagInPictureNativeSizeAndVideoWindow)
               portrait ? QRect(50, 0, 300, 400) : QRect(0, 50, 400, 300));
 
     for (const int frame : kReadFrames) {
-        graph.SetCurrentPosition(frame * kClipFrameTime);
-        graph.WaitForState();
+        ShowFrameAt(graph, frame);
         if (row.readsUpright)
             EXPECT_EQ(ShownFrame(graph), frame);
         else
@@ -241,8 +247,7 @@ TEST(UprightPictureDeinterlaced, DeinterlacesTheCodedFieldsBeforeTheTurn)
     graph.WaitForState();
 
     for (const int frame : kReadFrames) {
-        graph.SetCurrentPosition(frame * kClipFrameTime);
-        graph.WaitForState();
+        ShowFrameAt(graph, frame);
         EXPECT_EQ(ShownFrame(graph), frame);
     }
     GstCaps* fields = CapsOf(deinterlacer, "src");
