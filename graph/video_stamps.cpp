@@ -93,7 +93,9 @@ void OnPadAdded(GstElement* parser, GstPad* pad, gpointer data)
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (!caps)
         caps = gst_pad_query_caps(pad, nullptr);
-    const bool video = caps && !gst_caps_is_empty(caps) && g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/");
+    // Motion JPEG comes out of the parser as pictures (image/jpeg): a video stream all the same.
+    const char* media = caps && !gst_caps_is_empty(caps) ? gst_structure_get_name(gst_caps_get_structure(caps, 0)) : "";
+    const bool video = g_str_has_prefix(media, "video/") || g_str_has_prefix(media, "image/");
     std::lock_guard lock(reading->lock);
     if (video && !reading->video) {
         reading->video = pad;

@@ -27,6 +27,7 @@ const KindRow kKinds[] = {
     { "M2tsInterlaced", ClipFormat::M2tsInterlaced }, { "Dv", ClipFormat::Dv }, { "Vob", ClipFormat::Vob },
     { "MovRotated", ClipFormat::MovRotated }, { "Mp4Variable", ClipFormat::Mp4Variable }, { "MkvOffset", ClipFormat::MkvOffset },
     { "Mp4TenBit", ClipFormat::Mp4TenBit }, { "Flv", ClipFormat::Flv }, { "AsfWmv", ClipFormat::AsfWmv }, { "ThreeGp", ClipFormat::ThreeGp },
+    { "Mp4Hevc", ClipFormat::Mp4Hevc }, { "AviMjpeg", ClipFormat::AviMjpeg },
 };
 
 // Millisecond stamps put frames up to this far from where the rate puts them.
