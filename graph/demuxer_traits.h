@@ -17,3 +17,9 @@ inline constexpr const char* kLateTableDemuxers[] = { "tsdemux" };
 GstPtr<GstElement> FindMadeBy(GstBin* bin, std::span<const char* const> factories, bool inBins);
 // Whether `bin` holds, at any depth, an element made by one of `factories`.
 bool HoldsElementOf(GstBin* bin, std::span<const char* const> factories);
+
+// Whether a demuxer in `bin` (at any depth) has stopped reading its file without having made
+// a single stream: its pulling task is paused and it has no output. decodebin drops the error
+// such a demuxer posts while decodebin is still bringing it up, so this may be all there is
+// to see of the failure.
+bool HoldsDemuxerEndedWithoutStreams(GstBin* bin);

@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kVolumeName = "audio-volume";
 // Opening a file waits this long for its first frame before it gives up.
 constexpr GstClockTime kPrerollTimeout = 20 * GST_SECOND;
+// How often that wait looks for a demuxer that gave up without a word.
+constexpr GstClockTime kDemuxerCheck = 50 * GST_MSECOND;
 
 bool IsMediaType(GstPad* pad, const char* prefix)
 {
@@ -201,12 +203,24 @@ void CGraphWrapper::WaitForPreroll(Preroll& preroll)
     const bool refused = gst_element_set_state(pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE;
     const GstClockTime deadline = gst_util_get_timestamp() + (refused ? GST_SECOND : kPrerollTimeout);
     constexpr auto kWanted = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT | GST_MESSAGE_EOS);
+    bool demuxerEnded = false;
     for (;;) {
         const GstClockTime now = gst_util_get_timestamp();
-        GstMessage* message = now < deadline ? gst_bus_timed_pop_filtered(bus, deadline - now, kWanted) : nullptr;
-        if (!message) {
+        if (now >= deadline) {
             const CComException failure(refused ? VFW_E_CANNOT_RENDER : VFW_E_TIMEOUT);
             finish(&failure);
+        }
+        GstMessage* message = gst_bus_timed_pop_filtered(bus, std::min(deadline - now, kDemuxerCheck), kWanted);
+        if (!message) {
+            // Seen on two quiet checks in a row: the demuxer's own error, posted just after
+            // its task pauses, has had its time to come and was dropped.
+            const bool ended = HoldsDemuxerEndedWithoutStreams(GST_BIN(pipeline));
+            if (ended && demuxerEnded) {
+                const CComException failure(VFW_E_INVALID_FILE_FORMAT);
+                finish(&failure);
+            }
+            demuxerEnded = ended;
+            continue;
         }
         switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ERROR: {

@@ -63,6 +63,51 @@ TEST(BadInput, TruncatedFileWithoutItsIndex)
     EXPECT_TRUE(text.startsWith("The file format is invalid.\n")) << qPrintable(text);
 }
 
+// A bin that drops its children's errors, as decodebin does for an element it is still
+// bringing up when that element fails at once.
+GstBinClass* gParentBinClass = nullptr;
+
+void DropErrors(GstBin* bin, GstMessage* message)
+{
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+        gst_message_unref(message);
+    else
+        gParentBinClass->handle_message(bin, message);
+}
+
+GType ErrorDroppingBinType()
+{
+    static const GType type = [] {
+        const GType bin = g_type_register_static_simple(GST_TYPE_BIN, "ErrorDroppingBin", sizeof(GstBinClass),
+            [](gpointer klass, gpointer) {
+                gParentBinClass = GST_BIN_CLASS(g_type_class_peek_parent(klass));
+                GST_BIN_CLASS(klass)->handle_message = DropErrors;
+            },
+            sizeof(GstBin), nullptr, GTypeFlags(0));
+        return bin;
+    }();
+    return type;
+}
+
+TEST(BadInput, DemuxerWhoseErrorIsDroppedStillFailsTheOpening)
+{
+    const QString cut = TruncatedCopy(TestClip(DefaultClip(ClipFormat::Mp4H264)), 0.6);
+    GstElement* source = GST_ELEMENT(g_object_new(ErrorDroppingBinType(), nullptr));
+    GstElement* file = gst_element_factory_make("filesrc", nullptr);
+    GstElement* demuxer = gst_element_factory_make("qtdemux", nullptr);
+    g_object_set(file, "location", QFile::encodeName(cut).constData(), nullptr);
+    gst_bin_add_many(GST_BIN(source), file, demuxer, nullptr);
+    ASSERT_TRUE(gst_element_link(file, demuxer));
+    CGraphWrapper graph;
+    graph.ResetGraph(false);
+    try {
+        graph.RenderSource(source);
+        ADD_FAILURE() << "opened";
+    } catch (const CComException& e) {
+        EXPECT_EQ(e.Error(), VFW_E_INVALID_FILE_FORMAT);
+    }
+}
+
 struct CutRow {
     std::string name;
     ClipFormat format;
