@@ -17,6 +17,8 @@ constexpr std::size_t kFramesRead = 121;
 constexpr GstClockTime kEndRead = 3 * GST_SECOND;
 // Demuxing is far faster than this on any file; a file that takes longer says nothing.
 constexpr auto kReadTimeout = std::chrono::seconds(5);
+// How often the wait looks for a demuxer that gave up without a word.
+constexpr auto kDemuxerCheck = std::chrono::milliseconds(50);
 
 struct Packet {
     GstClockTime pts;
@@ -122,12 +124,27 @@ GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data)
     return GST_BUS_PASS;
 }
 
-// Waits until `done` holds, the pipeline fails, or the time is up; false unless `done`.
+// Waits until `done` holds, the pipeline fails, or the time is up; false unless `done`. A
+// demuxer that stops without a stream may have had its error dropped by parsebin: seen so on
+// two quiet checks in a row, the reading fails rather than waiting out its time.
 template <typename Done>
-bool WaitUntil(Reading& reading, std::chrono::steady_clock::time_point deadline, Done done)
+bool WaitUntil(GstElement* pipeline, Reading& reading, std::chrono::steady_clock::time_point deadline, Done done)
 {
     std::unique_lock lock(reading.lock);
-    return reading.changed.wait_until(lock, deadline, [&] { return done() || reading.failed; }) && done();
+    bool demuxerEnded = false;
+    for (;;) {
+        const auto slice = std::min(deadline, std::chrono::steady_clock::now() + kDemuxerCheck);
+        if (reading.changed.wait_until(lock, slice, [&] { return done() || reading.failed; }))
+            return done();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        lock.unlock();
+        const bool ended = HoldsDemuxerEndedWithoutStreams(GST_BIN(pipeline));
+        lock.lock();
+        if (ended && demuxerEnded)
+            return false;
+        demuxerEnded = ended;
+    }
 }
 
 // Presentation stamps where every frame has one (put in showing order), else the decoding
@@ -183,7 +200,7 @@ VideoStamps ReadVideoStamps(const char* uri)
     bool lateTables = false;
     if (gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
         const auto startRead = [&] { return reading.first.size() >= kFramesRead || reading.ended; };
-        WaitUntil(reading, deadline, startRead);
+        WaitUntil(pipeline, reading, deadline, startRead);
         // Once the program tables are known, the start is read again with the frames that
         // came before them.
         lateTables = HoldsElementOf(GST_BIN(pipeline), kLateTableDemuxers);
@@ -193,7 +210,7 @@ VideoStamps ReadVideoStamps(const char* uri)
                 reading.restart = true;
             }
             if (gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0))
-                WaitUntil(reading, deadline, startRead);
+                WaitUntil(pipeline, reading, deadline, startRead);
         }
         // A longer file is read again near its end for the last frame.
         gint64 duration = 0;
@@ -205,7 +222,7 @@ VideoStamps ReadVideoStamps(const char* uri)
         }
         if (!ended && gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && GstClockTime(duration) > kEndRead)
             gst_element_seek_simple(pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), duration - gint64(kEndRead));
-        whole = ended || WaitUntil(reading, deadline, [&] { return reading.ended; });
+        whole = ended || WaitUntil(pipeline, reading, deadline, [&] { return reading.ended; });
     }
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
