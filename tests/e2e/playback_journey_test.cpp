@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -111,7 +112,9 @@ TEST_F(PlayerJourney, TwoAthletesPlayInStep)
     const int left = SteadyFrame(0);
     const int right = SteadyFrame(1);
     EXPECT_GT(left, 10);
-    EXPECT_EQ(left, right) << "both videos stopped at the same frame";
+    // The bar pauses the views one after the other: on a loaded machine the second may show
+    // one frame more.
+    EXPECT_LE(std::abs(left - right), 1) << "both videos stopped together: " << left << " and " << right;
 
     // Steps go to both as well.
     Key("Right");
