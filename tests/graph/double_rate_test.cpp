@@ -102,25 +102,39 @@ struct ClipRow {
     ClipFormat format;
 };
 
-class DoubleRatePlayback : public ::testing::TestWithParam<ClipRow> { };
+// The row's clip opened paused at double rate, as the player opens it.
+class DoubleRatePlayback : public ::testing::TestWithParam<ClipRow> {
+protected:
+    void SetUp() override
+    {
+        const QString clip = TestClip(DefaultClip(GetParam().format));
+        ASSERT_FALSE(clip.isEmpty());
+        player.SetVideoWindow(&owner);
+        player.StartMonitor(&listener);
+        player.SetDeinterlaceSettings(3, 1, 0);
+        ASSERT_TRUE(player.SetDeinterlace(true));
+        player.Open(clip);
+        ASSERT_TRUE(player.Graph().FindFilterByInterface(DeInterlaceElementType()));
+        renderer = player.Graph().FindVideoRenderer();
+        ASSERT_TRUE(renderer);
+    }
+    void TearDown() override
+    {
+        renderer = {};
+        player.Close();
+        player.StopMonitor();
+    }
+
+    QWidget owner;
+    EndIgnored listener;
+    CVideoPlayer player;
+    GstPtr<GstElement> renderer;
+};
 
 // Also where the first frame does not start at a whole number of frame times (the camcorder
 // clip's first picture is at 1.525 s).
 TEST_P(DoubleRatePlayback, RunningFromAFreshOpenShowsTheFirstFramesSecondField)
 {
-    const QString clip = TestClip(DefaultClip(GetParam().format));
-    ASSERT_FALSE(clip.isEmpty());
-    QWidget owner;
-    EndIgnored listener;
-    CVideoPlayer player;
-    player.SetVideoWindow(&owner);
-    player.StartMonitor(&listener);
-    player.SetDeinterlaceSettings(3, 1, 0);
-    ASSERT_TRUE(player.SetDeinterlace(true));
-    player.Open(clip);
-    ASSERT_TRUE(player.Graph().FindFilterByInterface(DeInterlaceElementType()));
-    const GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
-    ASSERT_TRUE(renderer);
     // Paused on opening: the first field of the first frame.
     const VideoFrameTimes paused = VideoRendererShownFrame(renderer.Get());
     ASSERT_NE(paused.start, GST_CLOCK_TIME_NONE);
@@ -133,8 +147,6 @@ TEST_P(DoubleRatePlayback, RunningFromAFreshOpenShowsTheFirstFramesSecondField)
         player.Pause();
         EXPECT_EQ(PicturesUntil(intake.Starts(), paused.start, 2 * kField), (std::vector<GstClockTime> { kField, 2 * kField }));
     }
-    player.Close();
-    player.StopMonitor();
 }
 
 // A paused seek into the file shows the first field of the frame covering the time, wherever
@@ -147,18 +159,6 @@ TEST_P(DoubleRatePlayback, RunningAfterAPausedSeekShowsTheFramesSecondField)
         REFERENCE_TIME offset;
     };
     constexpr Into kInto[] = { { "its start", 0 }, { "its first field", kFrame / 4 }, { "its second field", kFrame * 3 / 4 } };
-    const QString clip = TestClip(DefaultClip(GetParam().format));
-    ASSERT_FALSE(clip.isEmpty());
-    QWidget owner;
-    EndIgnored listener;
-    CVideoPlayer player;
-    player.SetVideoWindow(&owner);
-    player.StartMonitor(&listener);
-    player.SetDeinterlaceSettings(3, 1, 0);
-    ASSERT_TRUE(player.SetDeinterlace(true));
-    player.Open(clip);
-    const GstPtr<GstElement> renderer = player.Graph().FindVideoRenderer();
-    ASSERT_TRUE(renderer);
     int frame = 30;
     for (const Into& into : kInto) {
         player.SeekTo(frame * kFrame + into.offset, false);
@@ -174,8 +174,6 @@ TEST_P(DoubleRatePlayback, RunningAfterAPausedSeekShowsTheFramesSecondField)
         EXPECT_EQ(PicturesUntil(intake.Starts(), paused.start, 2 * kField), (std::vector<GstClockTime> { kField, 2 * kField })) << into.where;
         frame += 10;
     }
-    player.Close();
-    player.StopMonitor();
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, DoubleRatePlayback, ::testing::Values(
