@@ -14,27 +14,39 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace {
 
 // Opens the file and returns the text the user would see, or fails the test.
-QString RenderFailure(const QString& path, HRESULT expected)
+// Opening fails with `expected`: the text of its message, for the user in English.
+QString OpeningFailure(const std::function<void(CGraphWrapper&)>& open, HRESULT expected, const QString& what)
 {
     SetThreadLocale(kLcidEnglishUs);
     CGraphWrapper graph;
     graph.ResetGraph(false);
     try {
-        graph.RenderFile(path);
+        open(graph);
     } catch (const CComException& e) {
-        EXPECT_EQ(e.Error(), expected) << qPrintable(path);
+        EXPECT_EQ(e.Error(), expected) << qPrintable(what);
         QString text;
         EXPECT_TRUE(e.GetErrorMessage(text, 2048));
         return text;
     }
-    ADD_FAILURE() << "opened " << qPrintable(path);
+    ADD_FAILURE() << "opened " << qPrintable(what);
     return {};
+}
+
+QString RenderFailure(const QString& path, HRESULT expected)
+{
+    return OpeningFailure([&](CGraphWrapper& graph) { graph.RenderFile(path); }, expected, path);
+}
+
+QString SourceFailure(GstElement* source, HRESULT expected)
+{
+    return OpeningFailure([&](CGraphWrapper& graph) { graph.RenderSource(source); }, expected, GST_OBJECT_NAME(source));
 }
 
 TEST(BadInput, MissingFile)
@@ -98,14 +110,7 @@ TEST(BadInput, DemuxerWhoseErrorIsDroppedStillFailsTheOpening)
     g_object_set(file, "location", QFile::encodeName(cut).constData(), nullptr);
     gst_bin_add_many(GST_BIN(source), file, demuxer, nullptr);
     ASSERT_TRUE(gst_element_link(file, demuxer));
-    CGraphWrapper graph;
-    graph.ResetGraph(false);
-    try {
-        graph.RenderSource(source);
-        ADD_FAILURE() << "opened";
-    } catch (const CComException& e) {
-        EXPECT_EQ(e.Error(), VFW_E_INVALID_FILE_FORMAT);
-    }
+    SourceFailure(source, VFW_E_INVALID_FILE_FORMAT);
 }
 
 struct CutRow {
@@ -180,18 +185,8 @@ TEST(BadInput, MissingDecoderReportedAfterTheErrorIsStillNamed)
     GstPad* pad = gst_element_get_static_pad(source, "src");
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, ReportMissingDecoderAfterItsError, &reported, nullptr);
     gst_object_unref(pad);
-    SetThreadLocale(kLcidEnglishUs);
-    CGraphWrapper graph;
-    graph.ResetGraph(false);
-    try {
-        graph.RenderSource(source);
-        ADD_FAILURE() << "opened";
-    } catch (const CComException& e) {
-        EXPECT_EQ(e.Error(), VFW_E_UNSUPPORTED_STREAM);
-        QString text;
-        EXPECT_TRUE(e.GetErrorMessage(text, 2048));
-        EXPECT_TRUE(text.contains("The DivX MPEG-4 Version 4 decoder is not installed.\n")) << qPrintable(text);
-    }
+    const QString text = SourceFailure(source, VFW_E_UNSUPPORTED_STREAM);
+    EXPECT_TRUE(text.contains("The DivX MPEG-4 Version 4 decoder is not installed.\n")) << qPrintable(text);
 }
 
 } // namespace
