@@ -10,6 +10,7 @@
 // pipeline has prerolled in PAUSED. The splash does not hold the main window back, so the
 // first frame is painted while it is still up.
 
+#include "bench/bench_clips.h"
 #include "bench/bench_support.h"
 #include "bench/video_window_wait.h"
 #include "app/command_line_text.h"
@@ -296,20 +297,13 @@ int main(int argc, char** argv)
 
     if (!InitializeBenchRuntime())
         return 1;
-    ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
-    request.width = 1920;
-    request.height = 1080;
     // A little more than the minute played, so that every sample falls inside the clip.
-    request.frames = (kPlaySeconds + 2) * kClipFps;
-    request.keyInterval = kClipFps;
-    request.audio = false;
+    const ClipRequest request = Silent1080pClip((kPlaySeconds + 2) * kClipFps, kClipFps);
     QElapsedTimer making;
     making.start();
-    const QString clip = TestClip(request);
-    if (clip.isEmpty()) {
-        std::fprintf(stderr, "cannot make the 1080p clip\n");
+    const QString clip = MakeBenchClip(request);
+    if (clip.isEmpty())
         return 1;
-    }
     std::printf("1080p H.264 clip of %d frames at %d/s, key frame every %d, no audio (%.1f s to make or find)\n", request.frames,
         kClipFps, request.keyInterval, making.nsecsElapsed() / 1e9);
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 // gap continuous play leaves between the last frame of a selection and the first frame
 // after the loop back to its begin.
 
+#include "bench/bench_clips.h"
 #include "bench/bench_support.h"
 #include "engine/video_player.h"
 #include "platform/errors/exception.h"
@@ -94,11 +95,7 @@ int main(int argc, char** argv)
     if (!InitializeBenchRuntime())
         return 1;
 
-    ClipRequest full = DefaultClip(ClipFormat::Mp4H264);
-    full.width = 1920;
-    full.height = 1080;
-    full.frames = 100;
-    full.audio = false;
+    const ClipRequest full = Silent1080pClip(100);
     const QString fullClip = TestClip(full);
     ClipRequest small = DefaultClip(ClipFormat::Mp4H264);
     small.frames = 75;

@@ -3,6 +3,7 @@
 // play leaves at a loop whose begin lies 200 frames after a key frame, beside the same loop
 // without the cache; and the memory the cache takes at its default bound.
 
+#include "bench/bench_clips.h"
 #include "bench/bench_support.h"
 #include "bench/video_window_wait.h"
 #include "engine/video_player.h"
@@ -143,17 +144,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (!InitializeBenchRuntime())
         return 1;
-    ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
-    request.width = 1920;
-    request.height = 1080;
-    request.frames = 300;
-    request.keyInterval = 250;
-    request.audio = false;
-    const QString clip = TestClip(request);
-    if (clip.isEmpty()) {
-        std::fprintf(stderr, "the clip cannot be made\n");
+    const ClipRequest request = Silent1080pClip(300, 250);
+    const QString clip = MakeBenchClip(request);
+    if (clip.isEmpty())
         return 1;
-    }
 
     const std::size_t bound = std::size_t(SettingKeys::FrameCacheMB.Default().AsLong()) << 20;
     QWidget owner;

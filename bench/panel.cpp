@@ -2,6 +2,7 @@
 // frame painted in the video window, beside the same step asked of the engine alone; and
 // what one 50 ms position update costs the user-interface thread when nothing moved.
 
+#include "bench/bench_clips.h"
 #include "bench/bench_support.h"
 #include "bench/video_window_wait.h"
 #include "panel/player_bar.h"
@@ -103,17 +104,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (!InitializeBenchRuntime())
         return 1;
-    ClipRequest request = DefaultClip(ClipFormat::Mp4H264);
-    request.width = 1920;
-    request.height = 1080;
-    request.frames = 250;
-    request.keyInterval = 250;
-    request.audio = false;
-    const QString clip = TestClip(request);
-    if (clip.isEmpty()) {
-        std::fprintf(stderr, "cannot make the 1080p clip\n");
+    const ClipRequest request = Silent1080pClip(250, 250);
+    const QString clip = MakeBenchClip(request);
+    if (clip.isEmpty())
         return 1;
-    }
 
     QWidget host;
     host.resize(1280, 800);
