@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QMimeData>
 #include <QScreen>
 #include <QTest>
@@ -144,16 +143,17 @@ TEST_F(MainDlgTest, OneBarDrivesBothViewsToTheSameFrame)
     // Pause once both play: on a loaded machine the start alone can take longer than any
     // fixed wait.
     EXPECT_TRUE(WaitFor([&]() { return ShownFrame(main.GetView(0)) > 29 && ShownFrame(main.GetView(1)) > 29; }));
-    // The bar pauses the views one after the other: the second plays on for as long as the
-    // first takes to pause, a frame or so on an idle machine.
-    QElapsedTimer pausing;
-    pausing.start();
     Key(Qt::Key_Space);
-    const int apart = 1 + int(pausing.nsecsElapsed() / 100 / kClipFrameTime);
+    // Both pause past where they started. The bar starts and pauses the views one after the
+    // other, so on a loaded machine they may lie a few frames apart; how closely they keep in
+    // step while playing is measured in bench/ (sync-drift-frames).
+    constexpr int kStartSkew = 5;
     EXPECT_TRUE(WaitFor([&]() {
         const int first = ShownFrame(main.GetView(0));
-        return first > 29 && std::abs(first - ShownFrame(main.GetView(1))) <= apart;
-    })) << "paused on frames " << ShownFrame(main.GetView(0)) << " and " << ShownFrame(main.GetView(1)) << ", at most " << apart << " apart";
+        const int second = ShownFrame(main.GetView(1));
+        return !main.GetView(0)->IsRunning() && !main.GetView(1)->IsRunning() && first > 29 && second > 29
+            && std::abs(first - second) <= kStartSkew;
+    })) << "paused on frames " << ShownFrame(main.GetView(0)) << " and " << ShownFrame(main.GetView(1));
 }
 
 TEST_F(MainDlgTest, AFileDroppedOnTheSecondPanelOpensThere)

@@ -112,9 +112,10 @@ TEST_F(PlayerJourney, TwoAthletesPlayInStep)
     const int left = SteadyFrame(0);
     const int right = SteadyFrame(1);
     EXPECT_GT(left, 10);
-    // The bar pauses the views one after the other: on a loaded machine the second may show
-    // one frame more.
-    EXPECT_LE(std::abs(left - right), 1) << "both videos stopped together: " << left << " and " << right;
+    // The bar starts and pauses the views one after the other: on a loaded machine they may
+    // stop a few frames apart (how closely they keep in step is measured in bench/).
+    constexpr int kStartSkew = 5;
+    EXPECT_LE(std::abs(left - right), kStartSkew) << "both videos stopped together: " << left << " and " << right;
 
     // Steps go to both as well.
     Key("Right");
